@@ -16,6 +16,7 @@
 
 #include "platform/ListCtrl.h"
 #include "platform/WinApp.h"
+#include "platform/core/MenuBackend.h"
 #include "platform/qt/ListView.h"
 #include "platform/qt/MonthCalendar.h"
 #include "platform/qt/Services.h"
@@ -321,5 +322,12 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 void DialogWindow::reject() {
   if (m_owner) m_owner->OnCancel();
 }
+
+}  // namespace platform
+
+namespace platform {
+
+// The system menu is drawn from the CMenu itself when it is shown: there is no other menu.
+bool AppendToRealMenu(const CMenu&, UINT, UINT, const std::string&) { return true; }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "platform/Menu.h"
+#include "platform/core/MenuBackend.h"
 #include "platform/win32/Menus.h"
 #include "platform/win32/Text.h"
 
@@ -41,32 +42,12 @@ void BindMenu(CMenu* menu, HMENU real) {
 
 void UnbindMenu(CMenu* menu) { Bindings().erase(menu); }
 
+bool AppendToRealMenu(const CMenu& menu, UINT flags, UINT id, const std::string& text) {
+  HMENU real = RealMenu(&menu);
+  if (!real) return true;
+  if (flags & MF_SEPARATOR) return AppendMenuW(real, flags, 0, nullptr) != 0;
+  const std::wstring shown = WideFromBytes(text);
+  return AppendMenuW(real, flags, id, shown.c_str()) != 0;
+}
+
 }  // namespace platform
-
-bool CMenu::AppendMenu(UINT flags, UINT id, const std::string& text) {
-  if (HMENU real = platform::RealMenu(this)) {
-    const std::wstring shown = platform::WideFromBytes(text);
-    const BOOL appended =
-        (flags & MF_SEPARATOR) ? AppendMenuW(real, flags, 0, nullptr) : AppendMenuW(real, flags, id, shown.c_str());
-    if (!appended) return false;
-  }
-  if (flags & MF_SEPARATOR)
-    m_items.push_back({flags, 0, {}});
-  else
-    m_items.push_back({flags, id, text});
-  return true;
-}
-
-UINT CMenu::GetMenuItemID(int position) const {
-  return position >= 0 && position < GetMenuItemCount() ? m_items[static_cast<std::size_t>(position)].id : 0;
-}
-
-std::string CMenu::GetMenuString(int position) const {
-  return position >= 0 && position < GetMenuItemCount() ? m_items[static_cast<std::size_t>(position)].text
-                                                        : std::string{};
-}
-
-bool CMenu::IsSeparator(int position) const {
-  return position >= 0 && position < GetMenuItemCount() &&
-         (m_items[static_cast<std::size_t>(position)].flags & MF_SEPARATOR) != 0;
-}

@@ -1,6 +1,9 @@
 #include "platform/Menu.h"
 
+#include "platform/core/MenuBackend.h"
+
 bool CMenu::AppendMenu(UINT flags, UINT id, const std::string& text) {
+  if (!platform::AppendToRealMenu(*this, flags, id, text)) return false;
   if (flags & MF_SEPARATOR)
     m_items.push_back({flags, 0, {}});
   else

@@ -119,7 +119,9 @@ void DialogTest::CloseMain() {
 
 QLineEdit* DialogTest::Edit(int id) const { return qobject_cast<QLineEdit*>(Window()->Control(id)); }
 QPushButton* DialogTest::Button(int id) const { return qobject_cast<QPushButton*>(Window()->Control(id)); }
-platform::ListView* DialogTest::List() const { return Window()->List(IDC_LOGLIST); }
+platform::ListControl* DialogTest::List() const {
+  return qobject_cast<platform::ListControl*>(Window()->Control(IDC_LOGLIST));
+}
 
 std::string DialogTest::Text(int id) const { return Edit(id)->text().toStdString(); }
 
@@ -134,13 +136,13 @@ void DialogTest::Type(int id, const std::string& text) {
 void DialogTest::Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
 
 void DialogTest::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
-  platform::ListView* list = List();
+  platform::ListControl* list = List();
   const QRect cell = list->visualRect(list->model()->index(row, 0));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
 
 void DialogTest::ClickBelowRows() {
-  platform::ListView* list = List();
+  platform::ListControl* list = List();
   const int rows = list->model()->rowCount();
   const int below = rows == 0 ? 5 : list->visualRect(list->model()->index(rows - 1, 0)).bottom() + 5;
   ASSERT_LT(below, list->viewport()->height()) << "no empty area below the rows";

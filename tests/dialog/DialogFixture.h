@@ -50,7 +50,7 @@ class DialogTest : public ::testing::Test {
   platform::DialogWindow* Window() const { return m_dialog->Window(); }
   QLineEdit* Edit(int id) const;
   QPushButton* Button(int id) const;
-  platform::ListView* List() const;
+  platform::ListControl* List() const;  // the list's table view
   std::string Text(int id) const;
   void Type(int id, const std::string& text);
   void Click(int id);

@@ -15,6 +15,7 @@
 
 namespace platform {
 
+class ListControl;
 class ListView;
 
 class DialogWindow {
@@ -69,7 +70,7 @@ class DialogWindow {
   CDialog* m_owner;
   HWND m_hwnd = nullptr;
   std::map<int, EditState> m_edits;
-  std::map<int, std::unique_ptr<ListView>> m_lists;
+  std::map<int, std::unique_ptr<ListControl>> m_lists;
   std::vector<int> m_calendars;
   std::vector<CListCtrl*> m_attachedLists;
   std::vector<CMonthCalCtrl*> m_attachedCalendars;

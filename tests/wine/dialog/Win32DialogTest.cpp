@@ -280,6 +280,45 @@ TEST_F(Win32DialogTest, ColumnsFitTheirWidestTextAndTheLastFillsTheList) {
   EXPECT_EQ(list.GetColumnWidth(kWeight), narrow) << "narrowed back to its heading";
 }
 
+TEST_F(Win32DialogTest, AValueOfMegabytesIsShownAndMeasuredByItsFirstBytesAndSavedWhole) {
+  // 'a' and then two-byte characters: byte 4,096 is the second byte of one, so what the list
+  // shows ends a byte earlier, on a whole character, with an ellipsis.
+  std::string huge = "a";
+  while (huge.size() < (std::size_t{3} << 20)) huge += "\xC3\xA9";
+  std::string shown = "a";
+  for (int i = 0; i < 2047; ++i) shown += "\xC3\xA9";
+  shown += "\xE2\x80\xA6";
+  OpenMain();
+  CListCtrl& list = m_dialog->m_listLog;
+  const std::vector<std::string> row = {"2006-03-05", huge, "", "", "", "", ""};
+  list.InsertItem(0, row);
+  m_dialog->AutoSizeColumns();
+  PumpMessages();
+  EXPECT_TRUE(RedrawWindow(Control(IDC_LOGLIST), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW));
+
+  // What the control is given for the cell, asked for with room for far more.
+  std::vector<wchar_t> text(20000, L'?');
+  LVITEMW item{};
+  item.iSubItem = kWeight;
+  item.pszText = text.data();
+  item.cchTextMax = static_cast<int>(text.size());
+  SendMessageW(Control(IDC_LOGLIST), LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(platform::BytesFromWide(text.data()), shown);
+
+  // Fitted to what it shows: as wide as a cell that holds just that.
+  const int fitted = list.GetColumnWidth(kWeight);
+  list.DeleteItem(0);
+  const std::vector<std::string> same = {"2006-03-05", shown, "", "", "", "", ""};
+  list.InsertItem(0, same);
+  m_dialog->AutoSizeColumns();
+  EXPECT_EQ(fitted, list.GetColumnWidth(kWeight));
+
+  list.DeleteItem(0);
+  list.InsertItem(0, row);
+  CloseMain();
+  EXPECT_NE(ReadFileBytes("diet.dat").find("WEIGHT=" + huge + "\r\n"), std::string::npos) << "saved whole";
+}
+
 TEST_F(Win32DialogTest, BlankDateAndDuplicateDateAskAsTheyShould) {
   OpenMain();
   AddEntry({"", "80", "", "", "", "", ""});

@@ -7,6 +7,7 @@
 #include "platform/win32/CalendarKeys.h"
 #include "platform/win32/ListView.h"
 #include "platform/win32/Menus.h"
+#include "platform/win32/MessageParams.h"
 #include "platform/win32/Services.h"
 #include "platform/win32/Text.h"
 
@@ -37,11 +38,11 @@ DialogWindow::~DialogWindow() {
 
 INT_PTR CALLBACK DialogWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<DialogWindow*>(lParam);
+    auto* self = PointerFromParam<DialogWindow*>(lParam);
     SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
     self->m_hwnd = hwnd;
   }
-  auto* self = reinterpret_cast<DialogWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+  auto* self = PointerFromParam<DialogWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
   if (!self) return FALSE;
   const INT_PTR handled = self->OnMessage(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
@@ -57,11 +58,11 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       return OnInitDialog();
     case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+      OnCommand(LOWORD(wParam), HIWORD(wParam), PointerFromParam<HWND>(lParam));
       return TRUE;
     case WM_NOTIFY: {
       LRESULT result = 0;
-      if (!OnNotify(reinterpret_cast<NMHDR*>(lParam), &result)) return FALSE;
+      if (!OnNotify(PointerFromParam<NMHDR*>(lParam), &result)) return FALSE;
       SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, result);
       return TRUE;
     }

@@ -116,7 +116,8 @@ TEST_P(Win32HeldOpenTest, AFileHeldOpenIsReplacedWholeOrNotAtAll) {
 INSTANTIATE_TEST_SUITE_P(Sharing, Win32HeldOpenTest,
                          ::testing::Values(HeldOpenCase{"ReadAndWrite", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
                                            HeldOpenCase{"ReadWriteAndDelete",
-                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false}));
+                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                        false}));
 
 TEST_F(Win32FilesTest, EachFailingStepLeavesTheOldFileAndNothingElse) {
   const struct {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +92,9 @@ struct HeldOpenCase {
   bool mustFail;
 };
 
+// The case's name stands in the test's name, as CTest lists it, in place of the struct's bytes.
+void PrintTo(const HeldOpenCase& c, std::ostream* out) { *out << c.name; }
+
 class Win32HeldOpenTest : public Win32FilesTest, public ::testing::WithParamInterface<HeldOpenCase> {};
 
 TEST_P(Win32HeldOpenTest, AFileHeldOpenIsReplacedWholeOrNotAtAll) {
@@ -112,8 +116,8 @@ TEST_P(Win32HeldOpenTest, AFileHeldOpenIsReplacedWholeOrNotAtAll) {
 INSTANTIATE_TEST_SUITE_P(Sharing, Win32HeldOpenTest,
                          ::testing::Values(HeldOpenCase{"ReadAndWrite", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
                                            HeldOpenCase{"ReadWriteAndDelete",
-                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false}),
-                         [](const ::testing::TestParamInfo<HeldOpenCase>& info) { return info.param.name; });
+                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                        false}));
 
 TEST_F(Win32FilesTest, EachFailingStepLeavesTheOldFileAndNothingElse) {
   const struct {

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <set>
@@ -20,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FileBytes.h"
 #include "FileOps.h"
 #include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
@@ -29,39 +28,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::FileOp;
+using testing_support::Join;
 using testing_support::kAllOps;
+using testing_support::ListDir;
+using testing_support::ManyLines;
 using testing_support::Name;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 constexpr std::int64_t kNow = 1'800'000'000;
 
 // How often each step has been asked so far in this save, the current call included.
 using Seen = std::array<int, kAllOps.size()>;
 int Count(const Seen& seen, FileOp op) { return seen[static_cast<std::size_t>(op)]; }
-
-std::optional<std::string> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return out.good();
-}
-
-std::string Join(const std::set<std::string>& names) {
-  std::string out;
-  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
-  return "{" + out + "}";
-}
-
-// A log-sized text of LF lines that takes several write calls to save.
-std::string ManyLines(std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) text += "DATE=2006-01-" + std::to_string(i) + "\nWEIGHT=82.5\n";
-  return text;
-}
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class FileFaultsFixture : public ::testing::Test {
@@ -80,11 +59,7 @@ class FileFaultsFixture : public ::testing::Test {
   }
   void TearDown() override { platform::SetFileFaultHook({}); }
 
-  std::set<std::string> Listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
-    return names;
-  }
+  std::set<std::string> Listing() const { return ListDir(dir_); }
   std::string At(std::string_view name) const { return (dir_ / name).string(); }
 
   fs::path dir_;
@@ -248,8 +223,7 @@ const FaultRow kRows[] = {
     // The folder: opened before anything changes, synced after the rename. A failed last sync
     // comes too late to keep the old file: the save says so, with the new bytes in place.
     {"FolderCannotBeOpened", kOld, Nth<FileOp::SyncDir, EACCES, 1>, kFailed, EACCES, Left::OldBytes, Backup::None},
-    {"FolderSyncFailsAfterTheRename", kOld, Nth<FileOp::SyncDir, EIO, 2>, kFailed, EIO, Left::NewBytes,
-     Backup::Link},
+    {"FolderSyncFailsAfterTheRename", kOld, Nth<FileOp::SyncDir, EIO, 2>, kFailed, EIO, Left::NewBytes, Backup::Link},
     {"FolderThatCannotBeSyncedAtAll", kOld, Nth<FileOp::SyncDir, EINVAL, 2>, kSaved, 0, Left::NewBytes, Backup::Link},
     {"FolderSyncInterruptedIsRetried", kOld, Nth<FileOp::SyncDir, EINTR, 2>, kSaved, 0, Left::NewBytes, Backup::Link},
 };

@@ -15,10 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileBytes.h"
 #include "TempDir.h"
 #include "platform/files/FileFaults.h"
 #include "platform/files/TextFile.h"
@@ -36,41 +35,11 @@ using platform::SaveTextFile;
 
 using testing_support::TempDir;
 
-// Plain helpers without gtest assertions, so that a forked child can use them too.
-std::optional<std::string> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return out.good();
-}
-
-std::set<std::string> ListDir(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
-std::string Join(const std::set<std::string>& names) {
-  std::string out;
-  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
-  return "{" + out + "}";
-}
-
-// A log-sized text of LF lines that takes several write calls to save.
-std::string ManyLines(std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    text += "DATE=2006-01-" + std::to_string(i) + "\nWEIGHT=82.5\n";
-  }
-  return text;
-}
+using testing_support::Join;
+using testing_support::ListDir;
+using testing_support::ManyLines;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 class PosixSafeSaveTest : public ::testing::Test {
  protected:

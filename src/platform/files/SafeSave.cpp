@@ -44,8 +44,8 @@ bool StillThere(const Folder& folder, const std::string& name, const FileInfo& o
 }
 
 // Creates a new, unique temporary file beside the target.
-bool CreateTemporary(const Folder& folder, const std::string& name, const FileInfo* old, NativeFile reader,
-                     File& file, std::string& tempName) {
+bool CreateTemporary(const Folder& folder, const std::string& name, const FileInfo* old, NativeFile reader, File& file,
+                     std::string& tempName) {
   constexpr int kAttempts = 100;
   for (int i = 0; i < kAttempts; ++i) {
     tempName = files::NewTemporaryName(name);

@@ -23,8 +23,8 @@ bool IsSuffixChar(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 }  // namespace
 
 std::string NewTemporaryName(const std::string& name) {
-  static std::mt19937_64 generator{std::random_device{}() ^
-                                   static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+  static std::mt19937_64 generator{
+      std::random_device{}() ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
   std::string suffix(kSuffixLength, '\0');
   for (char& c : suffix) c = kSuffixChars[generator() % (sizeof kSuffixChars - 1)];
   return TemporaryPrefix(name) + suffix;

@@ -168,7 +168,8 @@ bool MayReplace(const Folder& folder, const std::string& name, const FileInfo&) 
 }
 
 bool OpenToRead(const Folder& folder, const std::string& name, File& reader) {
-  reader.Reset(::openat(Fd(folder.handle.Get()), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
+  reader.Reset(
+      ::openat(Fd(folder.handle.Get()), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
   return true;
 }
 

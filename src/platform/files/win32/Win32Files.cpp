@@ -87,8 +87,8 @@ std::wstring WidePath(const Folder& folder, const std::string& name) { return Wi
 
 // Opens what `path` leads to for its identity only (a folder too), through any links.
 File OpenForId(const std::wstring& path) {
-  return File(Native(
-      CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+  return File(
+      Native(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
 }
 
 }  // namespace
@@ -153,11 +153,10 @@ bool IdOf(NativeFile file, FileId& id) {
 }
 
 // The new file takes the attributes of the file it is like; no one else may open it meanwhile.
-bool CreateNew(const Folder& folder, const std::string& name, NewFile, const FileInfo* like, NativeFile,
-               File& out) {
+bool CreateNew(const Folder& folder, const std::string& name, NewFile, const FileInfo* like, NativeFile, File& out) {
   const DWORD attributes = like != nullptr ? like->mode : FILE_ATTRIBUTE_NORMAL;
-  out.Reset(Native(
-      CreateFileW(WidePath(folder, name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr)));
+  out.Reset(
+      Native(CreateFileW(WidePath(folder, name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr)));
   return out.IsOpen() || FailLast();
 }
 

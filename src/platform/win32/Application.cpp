@@ -10,7 +10,7 @@
 
 #include "platform/WindowsHeaders.h"
 #include "platform/core/AppBackend.h"
-#include "platform/win32/Text.h"
+#include "platform/files/win32/WideText.h"
 
 namespace platform {
 namespace {

@@ -1,9 +1,9 @@
 // The dialog's controls as the platform core reaches them (core/DialogBackend.h), over Win32.
 
 #include "platform/core/DialogBackend.h"
+#include "platform/files/win32/WideText.h"
 #include "platform/win32/DialogWindow.h"
 #include "platform/win32/ListView.h"
-#include "platform/win32/Text.h"
 
 namespace platform {
 

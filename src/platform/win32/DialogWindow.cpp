@@ -4,12 +4,12 @@
 #include "platform/WinApp.h"
 #include "platform/core/CalendarRange.h"
 #include "platform/core/Seams.h"
+#include "platform/files/win32/WideText.h"
 #include "platform/win32/CalendarKeys.h"
 #include "platform/win32/ListView.h"
 #include "platform/win32/Menus.h"
 #include "platform/win32/MessageParams.h"
 #include "platform/win32/Services.h"
-#include "platform/win32/Text.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/Text.h"
+#include "platform/files/win32/WideText.h"
 
 namespace platform {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/WindowsHeaders.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/TextFile.h"
+#include "platform/files/win32/WideText.h"
 
 namespace platform {
 
@@ -66,24 +67,7 @@ bool FailWith(int error) {
 
 bool FailLast() { return FailWith(ErrnoOf(GetLastError())); }
 
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int length =
-      WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
-  return text;
-}
-
-std::wstring WidePath(const Folder& folder, const std::string& name) { return Wide(PathIn(folder, name)); }
+std::wstring WidePath(const Folder& folder, const std::string& name) { return WideFromBytes(PathIn(folder, name)); }
 
 // Opens what `path` leads to for its identity only (a folder too), through any links.
 File OpenForId(const std::wstring& path) {
@@ -97,12 +81,12 @@ bool CloseFile(NativeFile file) { return CloseHandle(H(file)) || FailLast(); }
 
 // The folder keeps its trailing separator (or is empty, for the current one).
 bool SplitSaveTarget(const std::string& path, std::string& folder, std::string& name) {
-  const std::wstring target = Wide(path);
+  const std::wstring target = WideFromBytes(path);
   const auto slash = target.find_last_of(L"\\/");
   const std::wstring wideName = slash == std::wstring::npos ? target : target.substr(slash + 1);
   if (wideName.empty() || wideName == L"." || wideName == L"..") return FailWith(EISDIR);
-  folder = slash == std::wstring::npos ? std::string() : Narrow(target.substr(0, slash + 1));
-  name = Narrow(wideName);
+  folder = slash == std::wstring::npos ? std::string() : BytesFromWide(target.substr(0, slash + 1));
+  name = BytesFromWide(wideName);
   return true;
 }
 
@@ -193,7 +177,7 @@ std::vector<FolderEntry> ListFolder(const Folder& folder) {
   if (search == INVALID_HANDLE_VALUE) return entries;
   constexpr DWORD kNotRegular = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
   do {
-    entries.push_back({Narrow(found.cFileName), (found.dwFileAttributes & kNotRegular) == 0});
+    entries.push_back({BytesFromWide(found.cFileName), (found.dwFileAttributes & kNotRegular) == 0});
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return entries;
@@ -224,8 +208,8 @@ bool SyncFile(NativeFile file) { return FlushFileBuffers(H(file)) || FailLast();
 // Opening for input creates a missing file, empty. A folder cannot be opened this way, and
 // only files on a disk are read (no device, no pipe that may never end).
 bool OpenOrCreateToRead(const std::string& path, File& out) {
-  out.Reset(Native(
-      CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  out.Reset(Native(CreateFileW(WideFromBytes(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr)));
   return out.IsOpen() && GetFileType(H(out.Get())) == FILE_TYPE_DISK;
 }
 
@@ -239,26 +223,26 @@ std::string ProgramDataFolder() {
     if (length == 0 || length >= size) continue;
     base.resize(length);
     if (base.back() != L'\\' && base.back() != L'/') base += L'\\';
-    return Narrow(base + L"girthminder\\");
+    return BytesFromWide(base + L"girthminder\\");
   }
   return {};
 }
 
 bool MakeFolders(const std::string& path) {
-  return CreateDirectoryW(Wide(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS || FailLast();
+  return CreateDirectoryW(WideFromBytes(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS || FailLast();
 }
 
 }  // namespace files
 
 bool FileExists(const std::string& path) {
-  if (GetFileAttributesW(files::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  if (GetFileAttributesW(WideFromBytes(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
   const DWORD error = GetLastError();
   return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
 bool IsSameFile(const std::string& path1, const std::string& path2) {
-  const files::File a = files::OpenForId(files::Wide(path1));
-  const files::File b = files::OpenForId(files::Wide(path2));
+  const files::File a = files::OpenForId(WideFromBytes(path1));
+  const files::File b = files::OpenForId(WideFromBytes(path2));
   files::FileId idA;
   files::FileId idB;
   return a.IsOpen() && b.IsOpen() && files::IdOf(a.Get(), idA) && files::IdOf(b.Get(), idB) && idA == idB;

@@ -1,4 +1,6 @@
-// The figures of scripts/bench, measured on the real program in the current directory:
+// The figures of scripts/bench (Linux) and scripts/bench-windows (the Windows program under
+// wine64), measured on the real program in the current directory; one driver for both, built
+// as log_figures and log_figures_win32 over qt/PaintWait.cpp or win32/PaintWait.cpp:
 //
 //   log_figures generate N FILE   writes a realistic diet.dat of N entries, one a day from 1990
 //   log_figures session  --rows N [--t0 NS]
@@ -13,19 +15,15 @@
 //
 // Prints one line of name=value pairs. Any message box is a failure: none is expected.
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QEvent>
-#include <QEventLoop>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "PaintWait.h"
 #include "app/GirthminderApp.h"
 #include "log/GirthminderDlg.h"
 #include "platform/TestSeams.h"
@@ -36,12 +34,6 @@ namespace {
 using bench::Clock;
 using bench::Fail;
 using bench::Seconds;
-
-double RealtimeSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 int Generate(long count, const char* path) {
   // The bytes are spelled out here rather than taken from the program's writer, so that a
@@ -72,20 +64,6 @@ int Generate(long count, const char* path) {
   return 0;
 }
 
-// Counts the paints of the list's rows, so that "shown" means the rows were drawn.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && qobject_cast<QAbstractItemView*>(watched->parent()) != nullptr &&
-        static_cast<QAbstractItemView*>(watched->parent())->viewport() == watched)
-      ++paints;
-    return false;
-  }
-};
-
 struct Options {
   std::string mode;
   long rows = -1;
@@ -93,7 +71,6 @@ struct Options {
 };
 
 Options g_options;
-PaintCounter* g_paints = nullptr;
 Clock::time_point g_endAt;
 Clock::time_point g_exitAt;
 std::vector<std::string> g_opened;
@@ -105,30 +82,19 @@ void Result(const char* name, double value) {
   g_results += text;
 }
 
-// Runs the events that are waiting, the repaint among them, and waits for a paint of the list
-// when one is still to come.
-void ProcessUntilPainted(int paintsBefore) {
-  const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  while (g_paints->paints == paintsBefore) {
-    if (Clock::now() > limit) Fail("the list was never painted");
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-}
-
 double TimeCommand(CGirthminderDlg& dlg, int id) {
-  const int paintsBefore = g_paints->paints;
+  const int paintsBefore = bench::PaintsSoFar();
   const Clock::time_point start = Clock::now();
   dlg.SendCommand(id);
-  ProcessUntilPainted(paintsBefore);
+  bench::WaitForRepaint(dlg, paintsBefore);
   return Seconds(start, Clock::now());
 }
 
 void OnShown(CDialog& dialog) {
   auto* dlg = dynamic_cast<CGirthminderDlg*>(&dialog);
   if (dlg == nullptr) Fail("the main dialog did not come up");
-  ProcessUntilPainted(0);
-  Result("startup_s", RealtimeSeconds() - g_options.t0);
+  bench::WaitUntilShown(dialog);
+  Result("startup_s", bench::RealtimeSeconds() - g_options.t0);
 
   const long rows = dlg->m_listLog.GetItemCount();
   if (rows != g_options.rows) Fail("the list shows " + std::to_string(rows) + " rows");
@@ -168,8 +134,7 @@ void OnShown(CDialog& dialog) {
 class BenchApp : public CGirthminderApp {
  public:
   bool InitInstance() override {
-    g_paints = new PaintCounter;
-    qApp->installEventFilter(g_paints);
+    bench::WatchPaints();
     return CGirthminderApp::InitInstance();
   }
   int ExitInstance() override {
@@ -181,10 +146,12 @@ class BenchApp : public CGirthminderApp {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double mainAt = RealtimeSeconds();
+  const double mainAt = bench::RealtimeSeconds();
   if (argc >= 4 && std::strcmp(argv[1], "generate") == 0) return Generate(std::atol(argv[2]), argv[3]);
 
-  if (argc < 2) Fail("usage: log_figures generate N FILE | session --rows N [--t0 NS] | commands --rows N");
+  if (argc < 2)
+    Fail("usage: " + std::filesystem::path(argv[0]).stem().string() +
+         " generate N FILE | session --rows N [--t0 NS] | commands --rows N");
   g_options.mode = argv[1];
   if (g_options.mode != "session" && g_options.mode != "commands") Fail("unknown mode " + g_options.mode);
   g_options.t0 = mainAt;
@@ -205,5 +172,6 @@ int main(int argc, char** argv) {
   const int status = AfxWinMain(1, args);
   Result("save_s", Seconds(g_endAt, g_exitAt));
   std::printf("%s\n", g_results.c_str());
+  std::fflush(stdout);
   return status;
 }

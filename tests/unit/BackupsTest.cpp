@@ -231,22 +231,6 @@ TEST_F(BackupSaveTest, WhereNoLinkCanBeMadeTheBackupIsACopy) {
   EXPECT_EQ(st.st_mode & 07777, 0640u) << "the copy has the old file's permissions";
 }
 
-TEST_F(BackupSaveTest, NoBackupNoSave) {
-  WriteAll(path_, "old\r\n");
-  for (const int error : {EIO, ENOSPC, EDQUOT, EROFS}) {
-    platform::SetFileFaultHook([&](FileOp op) { return op == FileOp::Backup ? error : 0; });
-    errno = 0;
-    EXPECT_FALSE(Save("new\r\n"));
-    EXPECT_EQ(errno, error);
-    EXPECT_EQ(ReadAll(path_), "old\r\n");
-    EXPECT_EQ(Listing(dir_), std::set<std::string>{"diet.dat"}) << "no temporary file is left";
-  }
-  // A failed rename takes its backup away again: the old file is still there.
-  platform::SetFileFaultHook([](FileOp op) { return op == FileOp::Rename ? EIO : 0; });
-  EXPECT_FALSE(Save("new\r\n"));
-  EXPECT_EQ(Listing(dir_), std::set<std::string>{"diet.dat"});
-}
-
 TEST_F(BackupSaveTest, ABackupIsNeverMadeIntoAnythingButANewName) {
   WriteAll(path_, "old\r\n");
   // Names the first backups would take are already taken: by a folder, a FIFO, a link to a

@@ -79,6 +79,11 @@ struct NormalisedCase {
   const char* reason;
 };
 
+// Names the case in the test's name, e.g. (2006, 13, 1) is 2007-1-1.
+std::ostream& operator<<(std::ostream& out, const NormalisedCase& c) {
+  return out << '(' << c.year << ", " << c.month << ", " << c.day << ") is " << c.same;
+}
+
 class CivilDateNormalised : public testing::TestWithParam<NormalisedCase> {};
 
 TEST_P(CivilDateNormalised, CountsOnLikeMktime) {

@@ -1,3 +1,7 @@
+// The safe save on POSIX alone: file modes and the umask, owners, symbolic links, a real file
+// size limit, and the permission cases run as an ordinary user. The faults that both systems
+// share are one table in FileFaultsTest.cpp.
+
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -7,15 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,60 +24,24 @@
 #include <utility>
 #include <vector>
 
-#include "FileOps.h"
+#include "FileBytes.h"
 #include "TempDir.h"
 #include "platform/files/FileFaults.h"
 #include "platform/files/TextFile.h"
 
 namespace {
 
-using platform::FileOp;
 using platform::SaveTextFile;
-using testing_support::Name;
-
-// The steps of a plain save; only the log's save keeps a backup, so Backup is not among them.
-constexpr std::array kAllOps = {FileOp::Open,  FileOp::Write,  FileOp::Sync,
-                                FileOp::Close, FileOp::Rename, FileOp::SyncDir};
 
 using testing_support::TempDir;
 
-// Plain helpers without gtest assertions, so that a forked child can use them too.
-std::optional<std::string> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::Join;
+using testing_support::ListDir;
+using testing_support::ManyLines;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
-bool WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return out.good();
-}
-
-std::set<std::string> ListDir(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
-std::string Join(const std::set<std::string>& names) {
-  std::string out;
-  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
-  return "{" + out + "}";
-}
-
-// A log-sized text of LF lines that takes several write calls to save.
-std::string ManyLines(std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    text += "DATE=2006-01-" + std::to_string(i) + "\nWEIGHT=82.5\n";
-  }
-  return text;
-}
-
-class SafeSaveTest : public ::testing::Test {
+class PosixSafeSaveTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::SetFileFaultHook({}); }
 
@@ -84,7 +49,7 @@ class SafeSaveTest : public ::testing::Test {
   const std::string path_ = dir_ / "diet.dat";
 };
 
-TEST_F(SafeSaveTest, WritesTextModeBytesAndReplacesWholly) {
+TEST_F(PosixSafeSaveTest, WritesTextModeBytesAndReplacesWholly) {
   const mode_t oldMask = ::umask(027);
   const bool created = SaveTextFile(path_, "CREATOR=X\nDATE=A\n");
   ::umask(oldMask);
@@ -108,7 +73,7 @@ TEST_F(SafeSaveTest, WritesTextModeBytesAndReplacesWholly) {
   EXPECT_EQ(ListDir(dir_.path()), std::set<std::string>{"diet.dat"}) << "a temporary file stayed";
 }
 
-TEST_F(SafeSaveTest, KeepsPermissionsAndOwnerAndReplacesByRename) {
+TEST_F(PosixSafeSaveTest, KeepsPermissionsAndOwnerAndReplacesByRename) {
   ASSERT_TRUE(WriteBytes(path_, "old\r\n"));
   ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
   const bool root = ::geteuid() == 0;
@@ -137,7 +102,7 @@ struct LinkCase {
   bool targetExists;
 };
 
-TEST_F(SafeSaveTest, ThroughSymbolicLinksUpdatesTheTargetAndKeepsTheLinks) {
+TEST_F(PosixSafeSaveTest, ThroughSymbolicLinksUpdatesTheTargetAndKeepsTheLinks) {
   const LinkCase cases[] = {
       {"relative link", {{"diet.dat", "real.dat"}}, "real.dat", true},
       {"absolute link", {{"diet.dat", "@/real.dat"}}, "real.dat", true},
@@ -172,7 +137,7 @@ TEST_F(SafeSaveTest, ThroughSymbolicLinksUpdatesTheTargetAndKeepsTheLinks) {
   }
 }
 
-TEST_F(SafeSaveTest, RefusesWhatItCannotReplaceAndChangesNothing) {
+TEST_F(PosixSafeSaveTest, RefusesWhatItCannotReplaceAndChangesNothing) {
   struct Case {
     const char* why;
     std::function<void(const TempDir&)> setup;
@@ -208,139 +173,7 @@ TEST_F(SafeSaveTest, RefusesWhatItCannotReplaceAndChangesNothing) {
   }
 }
 
-// One injected failure: with or without an old file, the n-th call of one step fails.
-struct Fault {
-  bool existed;
-  FileOp op;
-  int call;
-  int error;
-};
-
-// Every failure of every call of every step, given how often a save takes each step.
-std::vector<Fault> EveryFault(const std::array<int, kAllOps.size()>& calls) {
-  std::vector<Fault> faults;
-  for (const bool existed : {true, false}) {
-    for (const FileOp op : kAllOps) {
-      for (int n = 1; n <= calls[static_cast<std::size_t>(op)]; ++n) {
-        for (const int error : {ENOSPC, EIO, EFBIG}) faults.push_back({existed, op, n, error});
-      }
-    }
-  }
-  return faults;
-}
-
-TEST_F(SafeSaveTest, AnyFailedStepKeepsTheOldFileAndLeavesNoTemporary) {
-  const std::string oldBytes = "CREATOR=GIRTHMINDER 1.0\r\nDATE=old\r\n";
-  const std::string text = ManyLines(30'000);  // about 1 MB: several write calls
-  const std::string newBytes = platform::EncodeTextMode(text);
-
-  // A run without faults tells how often each step is taken.
-  std::array<int, kAllOps.size()> calls{};
-  platform::SetFileFaultHook([&](FileOp op) {
-    ++calls[static_cast<std::size_t>(op)];
-    return 0;
-  });
-  ASSERT_TRUE(SaveTextFile(dir_ / "count.dat", text));
-  platform::SetFileFaultHook({});
-  ASSERT_TRUE(std::filesystem::remove(dir_ / "count.dat"));
-  ASSERT_GE(calls[static_cast<std::size_t>(FileOp::Write)], 3) << "the text should need several writes";
-  for (const FileOp op : kAllOps) ASSERT_GE(calls[static_cast<std::size_t>(op)], 1) << Name(op);
-  // The directory is opened before the rename and synced after it.
-  ASSERT_EQ(calls[static_cast<std::size_t>(FileOp::SyncDir)], 2);
-
-  for (const Fault& f : EveryFault(calls)) {
-    SCOPED_TRACE(std::string(f.existed ? "existing file, " : "no file yet, ") + Name(f.op) + " call " +
-                 std::to_string(f.call) + " fails with " + std::strerror(f.error));
-    std::filesystem::remove(path_);
-    if (f.existed) {
-      ASSERT_TRUE(WriteBytes(path_, oldBytes));
-    }
-    int seen = 0;
-    platform::SetFileFaultHook([&](FileOp o) { return o == f.op && ++seen == f.call ? f.error : 0; });
-    errno = 0;
-    const bool saved = SaveTextFile(path_, text);
-    const int savedErrno = errno;
-    platform::SetFileFaultHook({});
-
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(savedErrno, f.error);
-    const bool afterRename = f.op == FileOp::SyncDir && f.call == 2;
-    const auto bytes = ReadBytes(path_);
-    if (afterRename) {
-      // Too late to keep the old file: the new one is whole, but may not be durable.
-      EXPECT_TRUE(bytes == newBytes);
-    } else if (f.existed) {
-      EXPECT_TRUE(bytes == oldBytes) << "the old file changed";
-    } else {
-      EXPECT_FALSE(bytes.has_value()) << "a file was created";
-    }
-    const auto expected = f.existed || afterRename ? std::set<std::string>{"diet.dat"} : std::set<std::string>{};
-    EXPECT_EQ(ListDir(dir_.path()), expected) << Join(ListDir(dir_.path()));
-  }
-}
-
-TEST_F(SafeSaveTest, FileBytesAreSavedVerbatimAndAsSafely) {
-  // Already in file form: no CR is added before an LF, whether it has one or not.
-  const std::string_view bytes = "CREATOR=X\r\nDATE=A\r\nbare\n";
-  ASSERT_TRUE(platform::SaveFileBytes(path_, bytes));
-  EXPECT_EQ(ReadBytes(path_), bytes);
-
-  platform::SetFileFaultHook([](FileOp op) { return op == FileOp::Rename ? EIO : 0; });
-  EXPECT_FALSE(platform::SaveFileBytes(path_, "new\r\n"));
-  platform::SetFileFaultHook({});
-  EXPECT_EQ(ReadBytes(path_), bytes);
-  EXPECT_EQ(ListDir(dir_.path()), std::set<std::string>{"diet.dat"});
-}
-
-TEST_F(SafeSaveTest, TemporariesLeftByKilledSavesGoWithTheNextSave) {
-  // What a save killed before its rename leaves, beside files that only look alike.
-  for (const char* name : {".diet.dat.tmp-Ab3xY9", ".diet.dat.tmp-000000", ".diet.dat.backup", ".diet.dat.tmp-toolong",
-                           ".other.dat.tmp-Ab3xY9"}) {
-    std::ofstream(dir_ / name) << "x";
-  }
-  ASSERT_EQ(::mkdir((dir_ / ".diet.dat.tmp-dir123").c_str(), 0755), 0);
-  platform::SetFileFaultHook([](FileOp op) { return op == FileOp::Rename ? EIO : 0; });
-  EXPECT_FALSE(SaveTextFile(path_, "failed\n"));
-  platform::SetFileFaultHook({});
-  EXPECT_EQ(ListDir(dir_.path()).size(), 6u) << "a failed save removes nothing";
-
-  ASSERT_TRUE(SaveTextFile(path_, "saved\n"));
-  EXPECT_EQ(ListDir(dir_.path()), (std::set<std::string>{"diet.dat", ".diet.dat.backup", ".diet.dat.tmp-toolong",
-                                                         ".other.dat.tmp-Ab3xY9", ".diet.dat.tmp-dir123"}));
-}
-
-TEST_F(SafeSaveTest, InterruptedAndShortWritesAreResumed) {
-  const std::string text = ManyLines(30'000);
-  const std::string bytes = platform::EncodeTextMode(text);
-  struct Case {
-    const char* why;
-    std::function<int(FileOp, int)> fault;  // the op and how often it was asked, from 1
-  };
-  const Case cases[] = {
-      {"interrupted twice before each kind of call that is retried",
-       [](FileOp op, int n) {
-         const bool retried = op == FileOp::Write || op == FileOp::Sync || op == FileOp::Open;
-         return retried && n <= 2 ? EINTR : 0;
-       }},
-      {"every write cut short to an odd length", [](FileOp op, int) { return op == FileOp::Write ? -4093 : 0; }},
-      {"short and interrupted writes mixed",
-       [](FileOp op, int n) { return op != FileOp::Write ? 0
-                                     : n % 3 == 0        ? EINTR
-                                                         : -(n * 7919); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    ASSERT_TRUE(WriteBytes(path_, "old\r\n"));
-    std::array<int, kAllOps.size()> seen{};
-    platform::SetFileFaultHook([&](FileOp op) { return c.fault(op, ++seen[static_cast<std::size_t>(op)]); });
-    EXPECT_TRUE(SaveTextFile(path_, text));
-    platform::SetFileFaultHook({});
-    EXPECT_TRUE(ReadBytes(path_) == bytes);
-    EXPECT_EQ(ListDir(dir_.path()), std::set<std::string>{"diet.dat"});
-  }
-}
-
-TEST_F(SafeSaveTest, RealFileSizeLimitFailsTheSave) {
+TEST_F(PosixSafeSaveTest, RealFileSizeLimitFailsTheSave) {
   const std::string oldBytes = "DATE=old\r\n";
   ASSERT_TRUE(WriteBytes(path_, oldBytes));
   const std::string text = ManyLines(20'000);  // far beyond the limit below
@@ -492,12 +325,12 @@ std::string UnreadableFileBody(const std::string& dir) {
   return failures;
 }
 
-TEST(FileModesTest, ReadOnlyTargetIsNotReplaced) {
+TEST(PosixFileModesTest, ReadOnlyTargetIsNotReplaced) {
   TempDir dir;
   Report(RunAsOrdinaryUser(dir, ReadOnlyTargetBody));
 }
 
-TEST(FileModesTest, UnreadableFileFailsToOpenAndStays) {
+TEST(PosixFileModesTest, UnreadableFileFailsToOpenAndStays) {
   TempDir dir;
   Report(RunAsOrdinaryUser(dir, UnreadableFileBody));
 }

@@ -1,13 +1,17 @@
-// The Win32 backend of the file layer (src/platform/files/win32/Win32Files.cpp), run under
-// wine64: the safe save, its refusals, its backups, its failure paths and the rescue file.
+// What only the Win32 backend of the file layer (src/platform/files/win32/Win32Files.cpp) does,
+// run under wine64: attributes kept and read-only files refused, a file held open by another
+// program, hard links, the backup copy's time, the rescue folder. The faults that
+// both systems share are one table in tests/unit/FileFaultsTest.cpp.
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +95,9 @@ struct HeldOpenCase {
   bool mustFail;
 };
 
+// The case's name stands in the test's name, as CTest lists it, in place of the struct's bytes.
+void PrintTo(const HeldOpenCase& c, std::ostream* out) { *out << c.name; }
+
 class Win32HeldOpenTest : public Win32FilesTest, public ::testing::WithParamInterface<HeldOpenCase> {};
 
 TEST_P(Win32HeldOpenTest, AFileHeldOpenIsReplacedWholeOrNotAtAll) {
@@ -112,35 +119,24 @@ TEST_P(Win32HeldOpenTest, AFileHeldOpenIsReplacedWholeOrNotAtAll) {
 INSTANTIATE_TEST_SUITE_P(Sharing, Win32HeldOpenTest,
                          ::testing::Values(HeldOpenCase{"ReadAndWrite", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
                                            HeldOpenCase{"ReadWriteAndDelete",
-                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false}),
-                         [](const ::testing::TestParamInfo<HeldOpenCase>& info) { return info.param.name; });
+                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                        false}));
 
-TEST_F(Win32FilesTest, EachFailingStepLeavesTheOldFileAndNothingElse) {
-  const struct {
-    platform::FileOp op;
-    int error;
-  } cases[] = {
-      {platform::FileOp::Open, EACCES}, {platform::FileOp::Write, ENOSPC}, {platform::FileOp::Sync, EIO},
-      {platform::FileOp::Close, EIO},   {platform::FileOp::Rename, EXDEV}, {platform::FileOp::Backup, EMLINK},
-  };
+TEST_F(Win32FilesTest, ABackupCopyKeepsTheModificationTimeAsTheSystemsCopyDoes) {
   ASSERT_TRUE(platform::SaveFileBytes(path_, "old"));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.op));
-    platform::SetFileFaultHook([&c](platform::FileOp op) { return op == c.op ? c.error : 0; });
-    platform::SaveOptions options;
-    options.keepBackup = true;
-    options.now = 1'800'000'000;
-    errno = 0;
-    EXPECT_FALSE(platform::SaveFile(
-        path_, [](const platform::ByteWriter& write) { return write("new"); }, options));
-    EXPECT_EQ(errno, c.error);
-    EXPECT_EQ(Bytes(path_), "old");
-    EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
-  }
-  // A short write is resumed, not a failure.
-  platform::SetFileFaultHook([](platform::FileOp op) { return op == platform::FileOp::Write ? -1 : 0; });
-  EXPECT_TRUE(platform::SaveFileBytes(path_, "new"));
-  EXPECT_EQ(Bytes(path_), "new");
+  const fs::file_time_type written = fs::last_write_time(path_) - std::chrono::hours(24 * 400);
+  fs::last_write_time(path_, written);
+  // No link can be made: the backup is a copy.
+  platform::SetFileFaultHook([](platform::FileOp op) { return op == platform::FileOp::Backup ? EPERM : 0; });
+  platform::SaveOptions options;
+  options.keepBackup = true;
+  options.now = 1'800'000'000;
+  ASSERT_TRUE(platform::SaveFile(
+      path_, [](const platform::ByteWriter& write) { return write("new"); }, options));
+  const fs::path backup = dir_ / platform::StampedName("diet.dat", options.now, 0, platform::kBackupSuffix);
+  EXPECT_EQ(Bytes(backup.string()), "old");
+  EXPECT_FALSE(platform::IsSameFile(path_, backup.string()));
+  EXPECT_TRUE(fs::last_write_time(backup) == written);
 }
 
 TEST_F(Win32FilesTest, BackupKeepsTheReplacedVersionUnlessTheBytesAreTheSame) {

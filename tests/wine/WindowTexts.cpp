@@ -53,7 +53,8 @@ struct Search {
 };
 
 BOOL CALLBACK TopLevel(HWND hwnd, LPARAM lParam) {
-  auto* search = reinterpret_cast<Search*>(lParam);
+  auto* search =
+      reinterpret_cast<Search*>(lParam);  // NOLINT(performance-no-int-to-ptr): the system passes our pointer back
   if (IsWindowVisible(hwnd) && TextOf(hwnd) == search->title) search->found.push_back(hwnd);
   return TRUE;
 }

@@ -1,18 +1,28 @@
 #pragma once
 
-// The file operations of the program, with the same results on every system. This header is the
-// contract that each system's backend implements: the POSIX one is posix/PosixFiles.cpp, the
-// Win32 one win32/Win32Files.cpp. What is shared and pure (the text-mode codec, the
-// names and pruning of backups) is in TextMode.h and Backups.h, for every backend alike.
+// The file operations of the program, with the same results on every system. The read, the
+// safe save, its backups and the rescue are written once (ReadText.cpp, SafeSave.cpp,
+// MakeBackup.cpp, TidyFolder.cpp, Rescue.cpp) over the few system calls of FileSystem.h, which
+// each system's backend defines: posix/PosixFiles.cpp or win32/Win32Files.cpp. What is shared
+// and pure (the text-mode codec, the names and pruning of backups) is in TextMode.h and
+// Backups.h. The fault seam (FileFaults.h) is asked by the shared steps, at the same points
+// on every system.
 //
-// Failures set errno (a backend on another system maps its own codes to the nearest errno).
-// Where a promise below is POSIX-specific it says so. On Windows: there is no folder sync (the
-// temporary file is flushed with FlushFileBuffers and moved over the target by MoveFileExW with
-// MOVEFILE_WRITE_THROUGH, which is as far as that system goes), and there are no POSIX ACLs,
-// owners or extended attributes to carry over: the read-only attribute is respected (such a
-// file is not replaced), the other attributes (hidden, system, archive) are kept, and the new
-// file gets the ACL the folder gives new files. Symbolic links are not followed by name; the
-// rescue folder is %LOCALAPPDATA%\girthminder (or %APPDATA%\girthminder).
+// Failures set errno (the Win32 backend maps its system's codes to the nearest errno). Where a
+// promise below is POSIX-specific it says so. What differs on Windows, because the system does:
+// - there is no folder sync: the temporary file is flushed with FlushFileBuffers and moved over
+//   the target by MoveFileExW with MOVEFILE_WRITE_THROUGH, which is as far as that system goes;
+//   the fault seam's SyncDir steps are still asked where POSIX opens and syncs the folder;
+// - there are no POSIX ACLs, owners, modes or extended attributes to carry over: the read-only
+//   attribute is respected (such a file is not replaced), the other attributes (hidden,
+//   system, archive) are kept, also by a backup copy, which keeps the modification time too,
+//   as the system's own copy does; the new file gets the ACL the folder gives new files;
+// - a file that another program holds open without delete sharing cannot be replaced: the
+//   save fails and the old file stays;
+// - symbolic links are not followed by name;
+// - a hard link that the system refuses for a reason it does not name is taken as "no link
+//   here", and the backup is a copy;
+// - the rescue folder is %LOCALAPPDATA%\girthminder (or %APPDATA%\girthminder).
 
 #include <cstdint>
 #include <functional>

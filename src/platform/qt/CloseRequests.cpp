@@ -15,8 +15,8 @@
 #include <utility>
 
 #include "platform/Dialog.h"
-#include "platform/LastChance.h"
 #include "platform/WinApp.h"
+#include "platform/core/LastChanceCore.h"
 #include "platform/qt/DialogWindow.h"
 
 namespace platform {
@@ -32,18 +32,6 @@ void OnSignal(int) {
   errno = saved;
 }
 
-std::function<void()>& LastChance() {
-  // Never destroyed: it is still asked for by the exit handler, after static objects are gone.
-  static auto* handler = new std::function<void()>;
-  return *handler;
-}
-
-// Runs the handler once, whichever way of ending comes first.
-void RunLastChance() {
-  std::function<void()> handler = std::exchange(LastChance(), {});
-  if (handler) handler();
-}
-
 QtMessageHandler g_previousMessageHandler = nullptr;
 
 void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -53,8 +41,6 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 }
 
 }  // namespace
-
-void SetLastChanceHandler(std::function<void()> handler) { LastChance() = std::move(handler); }
 
 void RequestMainWindowClose() {
   CWinApp* app = AfxGetApp();
@@ -75,8 +61,8 @@ void InstallCloseRequests() {
   // A file size limit makes a write fail with EFBIG, which the save reports, instead of ending
   // the process in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
-  // The toolkit ends the process itself when the display goes away: the data is saved first.
-  std::atexit(RunLastChance);
+  // The toolkit ends the process itself when the display goes away: by exit(), which runs the
+  // last-chance handler, or by a fatal message, which runs it here.
   g_previousMessageHandler = qInstallMessageHandler(OnMessage);
 
   if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;

@@ -1,104 +1,18 @@
 #include "platform/Dialog.h"
 
-#include <QCalendarWidget>
 #include <QEventLoop>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 
-#include "platform/ListCtrl.h"
-#include "platform/WinApp.h"
+#include "platform/core/DialogCore.h"
+#include "platform/core/Seams.h"
 #include "platform/qt/DialogWindow.h"
-#include "platform/qt/ListView.h"
 #include "platform/qt/Services.h"
 
 using platform::DialogWindow;
 
-void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
-  if (pDX->m_bFailed) return;
-  DialogWindow* window = pDX->m_pDlgWnd->Window();
-  platform::ByteEdit* edit = window ? window->Edit(id) : nullptr;
-  if (!edit) return;
-  if (pDX->m_bSaveAndValidate)
-    value = edit->Bytes();
-  else
-    edit->SetBytes(value);
-}
-
-void DDX_Text(CDataExchange* pDX, int id, int& value) {
-  if (pDX->m_bFailed) return;
-  DialogWindow* window = pDX->m_pDlgWnd->Window();
-  platform::ByteEdit* edit = window ? window->Edit(id) : nullptr;
-  if (!edit) return;
-  if (!pDX->m_bSaveAndValidate) {
-    edit->SetBytes(std::to_string(value));
-    return;
-  }
-  const std::string text = edit->Bytes();
-  char* end = nullptr;
-  errno = 0;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  while (end && (*end == ' ' || *end == '\t')) ++end;
-  if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
-    pDX->m_pDlgWnd->MessageBox("Please enter an integer.", AfxGetAppTitle(), MB_OK | MB_ICONEXCLAMATION);
-    edit->setFocus();
-    pDX->m_bFailed = true;
-    return;
-  }
-  value = static_cast<int>(parsed);
-}
-
-void DDX_Control(CDataExchange* pDX, int id, CListCtrl& control) {
-  DialogWindow* window = pDX->m_pDlgWnd->Window();
-  if (!window || control.IsAttached()) return;
-  if (platform::ListView* view = window->List(id)) {
-    control.Attach(view);
-    window->RememberAttached(&control);
-  }
-}
-
-void DDX_Control(CDataExchange* pDX, int id, CMonthCalCtrl& control) {
-  DialogWindow* window = pDX->m_pDlgWnd->Window();
-  if (!window || control.IsAttached() || !window->Calendar(id)) return;
-  control.Attach(window, id);
-  window->RememberAttached(&control);
-}
-
-void DDX_MonthCalCtrl(CDataExchange* pDX, int id, CTime& value) {
-  DialogWindow* window = pDX->m_pDlgWnd->Window();
-  QCalendarWidget* calendar = window ? window->Calendar(id) : nullptr;
-  if (!calendar) return;
-  if (pDX->m_bSaveAndValidate) {
-    const QDate day = calendar->selectedDate();
-    if (day.isValid()) value = CTime(day.year(), day.month(), day.day(), 0, 0, 0, -1);
-  } else {
-    std::tm local{};
-    if (value.GetLocalTm(&local))
-      calendar->setSelectedDate(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
-  }
-}
-
-bool CMonthCalCtrl::GetCurSel(int* year, int* month, int* day) const {
-  QCalendarWidget* calendar = m_window ? m_window->Calendar(m_id) : nullptr;
-  if (!calendar || !calendar->selectedDate().isValid()) return false;
-  const QDate date = calendar->selectedDate();
-  *year = date.year();
-  *month = date.month();
-  *day = date.day();
-  return true;
-}
-
-bool CMonthCalCtrl::SetCurSel(int year, int month, int day) {
-  QCalendarWidget* calendar = m_window ? m_window->Calendar(m_id) : nullptr;
-  const QDate date(year, month, day);
-  if (!calendar || !date.isValid() || date < calendar->minimumDate() || date > calendar->maximumDate()) return false;
-  calendar->setSelectedDate(date);
-  return true;
-}
-
+// Made and destroyed here, where the window's type is complete.
 CDialog::CDialog(const DialogTemplate& dialogTemplate, CDialog* parent)
     : m_template(dialogTemplate), m_parent(parent) {}
 
@@ -111,10 +25,7 @@ CDialog::~CDialog() {
 
 bool CDialog::Create() {
   if (m_window) return false;
-  // A dialog given no parent belongs to the application's main window, as the classic
-  // framework makes it: centred on it, and the main window waits for it.
-  CDialog* owner = m_parent;
-  if (!owner && AfxGetApp() && AfxGetApp()->m_pMainWnd != this) owner = AfxGetApp()->m_pMainWnd;
+  CDialog* owner = platform::OwnerOf(*this);
   QWidget* parentWidget = owner ? owner->Window() : nullptr;
   m_window = std::make_unique<DialogWindow>(this, parentWidget);
   m_ended = false;
@@ -171,47 +82,12 @@ void CDialog::DestroyWindow() {
   }
 }
 
-bool CDialog::UpdateData(bool saveAndValidate) {
-  if (!m_window) return false;
-  CDataExchange exchange(this, saveAndValidate);
-  DoDataExchange(&exchange);
-  return !exchange.m_bFailed;
-}
-
-int CDialog::MessageBox(const std::string& text, const std::string& caption, UINT type) {
-  return platform::ShowMessageBox({text, caption, type, false}, m_window.get());
-}
-
 void CDialog::SetIcon(HICON icon, bool bigIcon) {
   m_icons[bigIcon ? 1 : 0] = icon;
   if (m_window) m_window->setWindowIcon(platform::IconFromResource(icon));
 }
 
-HICON CDialog::GetIcon(bool bigIcon) const { return m_icons[bigIcon ? 1 : 0]; }
-
 bool CDialog::IsIconic() const { return m_window && m_window->isMinimized(); }
-
-void CDialog::SendCommand(int id) {
-  if (!OnCommand(id) && AfxGetApp()) AfxGetApp()->OnCommand(id);
-}
-
-void CDialog::SendSysCommand(UINT id, LPARAM lParam) { OnSysCommand(id, lParam); }
-
-bool CDialog::OnCommand(int id) {
-  if (id == IDOK) {
-    OnOK();
-    return true;
-  }
-  if (id == IDCANCEL) {
-    OnCancel();
-    return true;
-  }
-  return false;
-}
-
-bool CDialog::OnNotify(const NMHDR&, LRESULT*) { return false; }
-
-void CDialog::OnSysCommand(UINT id, LPARAM lParam) { DefaultSysCommand(id, lParam); }
 
 void CDialog::DefaultSysCommand(UINT id, LPARAM) {
   switch (id & 0xFFF0) {
@@ -226,15 +102,6 @@ void CDialog::DefaultSysCommand(UINT id, LPARAM) {
   }
 }
 
-CMenu* CDialog::GetSystemMenu(bool revert) {
-  if (!m_window) return nullptr;
-  if (revert) {
-    m_window->ResetSystemMenu();
-    return nullptr;
-  }
-  return m_window->SystemMenu();
-}
-
 void CDialog::GetClientRect(CRect* rect) const {
   *rect = CRect{};
   if (m_window) {
@@ -242,8 +109,6 @@ void CDialog::GetClientRect(CRect* rect) const {
     rect->bottom = m_window->height();
   }
 }
-
-void CDialog::OnPaint() { DefaultPaint(); }
 
 void CDialog::DefaultPaint() {
   // The dialog's normal look is drawn by its controls; the background needs nothing more.
@@ -268,18 +133,3 @@ void CPaintDC::DrawIcon(int x, int y, HICON icon) {
   QPainter painter(window);
   painter.drawPixmap(x, y, platform::IconFromResource(icon).pixmap(GetSystemMetrics(SM_CXICON)));
 }
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::OnOK() {
-  if (UpdateData(true)) EndDialog(IDOK);
-}
-
-void CDialog::OnDestroy() {}
-
-bool CDialog::OnInitDialog() {
-  UpdateData(false);
-  return true;
-}
-
-void CDialog::DoDataExchange(CDataExchange*) {}

@@ -16,6 +16,7 @@
 
 #include "platform/ListCtrl.h"
 #include "platform/WinApp.h"
+#include "platform/core/CalendarRange.h"
 #include "platform/core/MenuBackend.h"
 #include "platform/qt/ListView.h"
 #include "platform/qt/MonthCalendar.h"
@@ -43,31 +44,20 @@ ByteEdit::ByteEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void ByteEdit::SetBytes(const std::string& bytes) {
-  const QString shown = FromBytes(bytes);
-  m_bytes = bytes;
-  if (shown != m_shown || text() != shown) {
-    m_shown = shown;
-    setText(shown);
-  }
+  QString shown = FromBytes(bytes);
+  if (m_cache.Remember(bytes, shown, text())) setText(shown);
 }
 
 std::string ByteEdit::Bytes() const {
-  const QString current = text();
-  if (current == m_shown) return m_bytes;
-  return current.toStdString();
+  return m_cache.BytesOf(text(), [](const QString& current) { return current.toStdString(); });
 }
 
 void ByteEdit::RemoveLineBreaks(const QString& text) {
-  // A value is one line of a record in diet.dat: a line break or 0x1A in it would end the
-  // record (or the file) early when it is read back.
-  if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) && !text.contains(QChar(0x1A))) return;
-  QString cleaned = text;
-  cleaned.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  cleaned.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  cleaned.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  cleaned.remove(QChar(0x1A));
+  const std::u16string_view units(QStringView(text).utf16(), static_cast<std::size_t>(text.size()));
+  if (!HasLineBreak(units)) return;
+  const std::u16string cleaned = WithoutLineBreaks(units);
   const int cursor = std::min<int>(static_cast<int>(cursorPosition()), static_cast<int>(cleaned.size()));
-  setText(cleaned);
+  setText(QString::fromUtf16(cleaned.data(), static_cast<qsizetype>(cleaned.size())));
   setCursorPosition(cursor);
 }
 
@@ -151,8 +141,8 @@ void DialogWindow::BuildControls() {
       }
       case ControlKind::MonthCalendar: {
         auto* calendar = new MonthCalendar(this);
-        // Every day offered has a four-digit year and a local midnight that can be computed.
-        calendar->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+        calendar->setDateRange(QDate(kFirstCalendarDay.year, kFirstCalendarDay.month, kFirstCalendarDay.day),
+                               QDate(kLastCalendarDay.year, kLastCalendarDay.month, kLastCalendarDay.day));
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendar->setDateEditEnabled(false);
         // Enter in the calendar presses the dialog's default button, as in any other control.
@@ -224,10 +214,7 @@ void DialogWindow::FocusFirstControl() {
 }
 
 void DialogWindow::Orphan() {
-  for (CListCtrl* list : m_attachedLists) list->Detach();
-  for (CMonthCalCtrl* calendar : m_attachedCalendars) calendar->Attach(nullptr, 0);
-  m_attachedLists.clear();
-  m_attachedCalendars.clear();
+  m_attached.DetachAll();
   m_owner = nullptr;
 }
 

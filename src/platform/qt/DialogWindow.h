@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/core/AttachedControls.h"
+#include "platform/core/EditText.h"
 
 class QCalendarWidget;
 class QEventLoop;
@@ -31,8 +33,7 @@ class ByteEdit : public QLineEdit {
  private:
   void RemoveLineBreaks(const QString& text);
 
-  std::string m_bytes;
-  QString m_shown;
+  EditBytesCache<QString> m_cache;
 };
 
 class DialogWindow : public QDialog {
@@ -51,8 +52,7 @@ class DialogWindow : public QDialog {
   QRect MapDialogRect(int x, int y, int cx, int cy) const;
 
   void FocusFirstControl();
-  void RememberAttached(CListCtrl* list) { m_attachedLists.push_back(list); }
-  void RememberAttached(CMonthCalCtrl* calendar) { m_attachedCalendars.push_back(calendar); }
+  AttachedControls& Attached() { return m_attached; }
   // The dialog object lets go of the window: attached controls are detached, events dropped.
   void Orphan();
 
@@ -85,8 +85,7 @@ class DialogWindow : public QDialog {
   int m_baseY = 0;
   std::map<int, QWidget*> m_controls;
   std::vector<QWidget*> m_tabOrder;
-  std::vector<CListCtrl*> m_attachedLists;
-  std::vector<CMonthCalCtrl*> m_attachedCalendars;
+  AttachedControls m_attached;
   CMenu m_systemMenu;
   bool m_hasSystemMenu = false;
   bool m_painting = false;

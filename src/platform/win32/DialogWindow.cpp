@@ -2,11 +2,14 @@
 
 #include "platform/ListCtrl.h"
 #include "platform/WinApp.h"
+#include "platform/core/CalendarRange.h"
+#include "platform/core/Seams.h"
+#include "platform/files/win32/WideText.h"
 #include "platform/win32/CalendarKeys.h"
 #include "platform/win32/ListView.h"
 #include "platform/win32/Menus.h"
+#include "platform/win32/MessageParams.h"
 #include "platform/win32/Services.h"
-#include "platform/win32/Text.h"
 
 namespace platform {
 namespace {
@@ -35,11 +38,11 @@ DialogWindow::~DialogWindow() {
 
 INT_PTR CALLBACK DialogWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<DialogWindow*>(lParam);
+    auto* self = PointerFromParam<DialogWindow*>(lParam);
     SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
     self->m_hwnd = hwnd;
   }
-  auto* self = reinterpret_cast<DialogWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+  auto* self = PointerFromParam<DialogWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
   if (!self) return FALSE;
   const INT_PTR handled = self->OnMessage(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
@@ -55,11 +58,11 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       return OnInitDialog();
     case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+      OnCommand(LOWORD(wParam), HIWORD(wParam), PointerFromParam<HWND>(lParam));
       return TRUE;
     case WM_NOTIFY: {
       LRESULT result = 0;
-      if (!OnNotify(reinterpret_cast<NMHDR*>(lParam), &result)) return FALSE;
+      if (!OnNotify(PointerFromParam<NMHDR*>(lParam), &result)) return FALSE;
       SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, result);
       return TRUE;
     }
@@ -114,20 +117,19 @@ BOOL DialogWindow::OnInitDialog() {
       case ControlKind::Edit:
         // Values of any length pass through the form whole.
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
-        m_edits[control.id] = EditState{};
+        m_edits[control.id] = EditBytesCache<std::wstring>{};
         break;
       case ControlKind::ListView:
         m_lists[control.id] = std::make_unique<ListControl>(hwnd);
         break;
       case ControlKind::MonthCalendar: {
-        // Every day offered has a four-digit year and a local midnight that can be computed.
         SYSTEMTIME range[2] = {};
-        range[0].wYear = 1900;
-        range[0].wMonth = 1;
-        range[0].wDay = 1;
-        range[1].wYear = 9999;
-        range[1].wMonth = 12;
-        range[1].wDay = 31;
+        range[0].wYear = static_cast<WORD>(kFirstCalendarDay.year);
+        range[0].wMonth = static_cast<WORD>(kFirstCalendarDay.month);
+        range[0].wDay = static_cast<WORD>(kFirstCalendarDay.day);
+        range[1].wYear = static_cast<WORD>(kLastCalendarDay.year);
+        range[1].wMonth = static_cast<WORD>(kLastCalendarDay.month);
+        range[1].wDay = static_cast<WORD>(kLastCalendarDay.day);
         SendMessageW(hwnd, MCM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
         AddCalendarKeys(hwnd);
         m_calendars.push_back(control.id);
@@ -168,16 +170,9 @@ bool DialogWindow::OnNotify(NMHDR* header, LRESULT* result) {
 }
 
 void DialogWindow::RemoveLineBreaks(HWND edit) {
-  // A value is one line of a record in diet.dat: a line break or 0x1A in it would end the
-  // record (or the file) early when it is read back.
   const std::wstring text = WindowText(edit);
-  if (text.find_first_of(L"\r\n\x1a") == std::wstring::npos) return;
-  std::wstring cleaned;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'\x1a') continue;
-    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-    cleaned.push_back(text[i] == L'\r' || text[i] == L'\n' ? L' ' : text[i]);
-  }
+  if (!HasLineBreak(std::wstring_view(text))) return;
+  const std::wstring cleaned = WithoutLineBreaks(std::wstring_view(text));
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -208,22 +203,17 @@ void DialogWindow::SetEditBytes(int id, const std::string& bytes) {
   const HWND edit = Control(id);
   if (it == m_edits.end() || !edit) return;
   std::wstring shown = WideFromBytes(bytes);
-  it->second.bytes = bytes;
-  if (WindowText(edit) != shown) {
-    m_settingText = true;
-    SetWindowTextW(edit, shown.c_str());
-    m_settingText = false;
-  }
-  it->second.shown = std::move(shown);
+  if (!it->second.Remember(bytes, shown, WindowText(edit))) return;
+  m_settingText = true;
+  SetWindowTextW(edit, shown.c_str());
+  m_settingText = false;
 }
 
 std::string DialogWindow::EditBytes(int id) const {
   const auto it = m_edits.find(id);
   const HWND edit = Control(id);
   if (it == m_edits.end() || !edit) return {};
-  const std::wstring current = WindowText(edit);
-  if (current == it->second.shown) return it->second.bytes;
-  return BytesFromWide(current);
+  return it->second.BytesOf(WindowText(edit), [](const std::wstring& current) { return BytesFromWide(current); });
 }
 
 void DialogWindow::MirrorSystemMenu() {
@@ -253,10 +243,7 @@ void DialogWindow::EndPaint() {
 
 void DialogWindow::Detach() {
   UnbindMenu(&m_systemMenu);
-  for (CListCtrl* list : m_attachedLists) list->Detach();
-  for (CMonthCalCtrl* calendar : m_attachedCalendars) calendar->Attach(nullptr, 0);
-  m_attachedLists.clear();
-  m_attachedCalendars.clear();
+  m_attached.DetachAll();
   m_lists.clear();
   m_edits.clear();
   m_calendars.clear();

@@ -12,6 +12,8 @@
 #include "platform/Dialog.h"
 #include "platform/Menu.h"
 #include "platform/WindowsHeaders.h"
+#include "platform/core/AttachedControls.h"
+#include "platform/core/EditText.h"
 
 namespace platform {
 
@@ -38,8 +40,7 @@ class DialogWindow {
   void SetEditBytes(int id, const std::string& bytes);
   std::string EditBytes(int id) const;
 
-  void RememberAttached(CListCtrl* list) { m_attachedLists.push_back(list); }
-  void RememberAttached(CMonthCalCtrl* calendar) { m_attachedCalendars.push_back(calendar); }
+  AttachedControls& Attached() { return m_attached; }
 
   CMenu* SystemMenu() { return m_hasSystemMenu ? &m_systemMenu : nullptr; }
   void RevertSystemMenu();
@@ -62,18 +63,12 @@ class DialogWindow {
   void MirrorSystemMenu();
   void Detach();  // the window is gone: controls attached to it let go
 
-  struct EditState {
-    std::string bytes;
-    std::wstring shown;
-  };
-
   CDialog* m_owner;
   HWND m_hwnd = nullptr;
-  std::map<int, EditState> m_edits;
+  std::map<int, EditBytesCache<std::wstring>> m_edits;
   std::map<int, std::unique_ptr<ListControl>> m_lists;
   std::vector<int> m_calendars;
-  std::vector<CListCtrl*> m_attachedLists;
-  std::vector<CMonthCalCtrl*> m_attachedCalendars;
+  AttachedControls m_attached;
   CMenu m_systemMenu;
   bool m_hasSystemMenu = false;
   bool m_settingText = false;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/ListBackend.h"
-#include "platform/win32/Text.h"
+#include "platform/files/win32/WideText.h"
 
 namespace platform {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/Menu.h"
 #include "platform/core/MenuBackend.h"
+#include "platform/files/win32/WideText.h"
 #include "platform/win32/Menus.h"
-#include "platform/win32/Text.h"
 
 namespace platform {
 namespace {

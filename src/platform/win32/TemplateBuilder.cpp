@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/win32/Text.h"
+#include "platform/files/win32/WideText.h"
 
 namespace platform {
 namespace {

@@ -16,8 +16,8 @@
 #include "log/GirthminderDlg.h"
 #include "platform/TestSeams.h"
 #include "platform/files/FileFaults.h"
+#include "platform/files/win32/WideText.h"
 #include "platform/win32/DialogWindow.h"
-#include "platform/win32/Text.h"
 #include "res/ResourceIds.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win32/Text.h"
+#include "platform/files/win32/WideText.h"
 
 #include "platform/WindowsHeaders.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's texts are bytes in the active code page (UTF-8 under our manifest); the
-// controls are Unicode windows. These convert between the two.
+// The program's texts and file names are bytes in the active code page (UTF-8 under our
+// manifest); the system's calls and controls take UTF-16. These convert between the two.
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,28 @@
+#pragma once
+
+// What a backend defines for the application object and the system's services
+// (core/WinApp.cpp, core/Services.cpp).
+
+#include <string>
+
+namespace platform {
+
+// Starts the toolkit for the program started as `programName`; no command-line argument
+// reaches it. Returns the path of the executable file itself, or `programName` when the
+// system cannot tell.
+std::string StartToolkit(const char* programName);
+// The application's title is known (AfxGetAppTitle): the toolkit may name the program by it.
+void NameToolkitApplication(const std::string& title);
+// Runs the event loop until the program's main window has ended it.
+void RunEventLoop();
+// Ends what StartToolkit started, after ExitInstance.
+void StopToolkit();
+// The toolkit for a test process, started once and kept for the whole process.
+void StartToolkitForTests(const char* programName);
+
+// The shell's "open" of a file name (relative to the current directory) or a web address.
+void OpenWithShell(const std::string& target);
+// The system's sockets, as the program asks for them; false when they cannot be started.
+bool StartSockets();
+
+}  // namespace platform

@@ -1,0 +1,153 @@
+#pragma once
+
+// The system's side of the file layer. The read, the safe save, its backups and the rescue are
+// written once, in the files beside this one, over the few calls declared here; each backend
+// defines them for its system (posix/PosixFiles.cpp, win32/Win32Files.cpp) and the build links
+// exactly one, so that a call a backend lacks is a link error.
+//
+// A call that fails returns false (or -1) and sets errno; the Win32 backend maps its system's
+// error codes to the nearest errno. Names and paths are bytes, as every text of the program
+// (the active code page on Windows); the backend turns them into what its system takes.
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::files {
+
+// What the system opened for us: a descriptor on POSIX, a HANDLE on Windows. -1 is none on both
+// (INVALID_HANDLE_VALUE on Windows).
+using NativeFile = std::intptr_t;
+inline constexpr NativeFile kNoFile = -1;
+
+// Closes what the system opened; false (with errno) when the system reports that it failed.
+bool CloseFile(NativeFile file);
+
+// Owns what the system opened and closes it when it goes, keeping errno, which tells why a
+// step failed.
+class File {
+ public:
+  explicit File(NativeFile file = kNoFile) : m_file(file) {}
+  File(File&& other) noexcept : m_file(other.Release()) {}
+  File& operator=(File&& other) noexcept {
+    Reset(other.Release());
+    return *this;
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() { Reset(); }
+
+  void Reset(NativeFile file = kNoFile);
+  NativeFile Get() const { return m_file; }
+  bool IsOpen() const { return m_file != kNoFile; }
+  NativeFile Release() { return std::exchange(m_file, kNoFile); }
+
+ private:
+  NativeFile m_file;
+};
+
+inline void File::Reset(NativeFile file) {
+  if (m_file != kNoFile) {
+    const int saved = errno;
+    CloseFile(m_file);
+    errno = saved;
+  }
+  m_file = file;
+}
+
+// A folder that files are made in, listed and removed.
+struct Folder {
+  std::string path;  // as OpenFolder was given it
+  File handle;       // POSIX: the folder itself, opened; Windows: none
+};
+
+enum class FileKind { None, Regular, Directory, Other };
+
+// Which file it is: POSIX's device and inode, Windows' volume serial number and file index.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// What is at a name, looked at without following a link.
+struct FileInfo {
+  FileKind kind = FileKind::None;  // None: nothing is there
+  FileId id;
+  bool identified = false;  // whether `id` could be told
+  // POSIX: st_mode, st_uid and st_gid. Windows: the attributes in `mode`.
+  std::uint32_t mode = 0;
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+};
+
+// What a new file is for, which decides its first permissions or attributes.
+enum class NewFile {
+  Replacement,  // a save's temporary file: like the file it replaces, or as a new file in the folder
+  Copy,         // a backup made by copying: like the file it copies
+  Private,      // a rescue file: the user's alone
+};
+
+// ---- folders and names ------------------------------------------------------------------
+
+// The folder and the name of the file a save of `path` replaces (POSIX: at the end of any
+// symbolic links). EISDIR when `path` names no file in a folder.
+bool SplitSaveTarget(const std::string& path, std::string& folder, std::string& name);
+bool OpenFolder(const std::string& path, Folder& folder);
+// The path of `name` in the folder, as the program shows it.
+std::string PathIn(const Folder& folder, const std::string& name);
+
+bool LookAt(const Folder& folder, const std::string& name, FileInfo& info);
+// Whether the user may replace the file (POSIX: write access; Windows: no read-only attribute).
+bool MayReplace(const Folder& folder, const std::string& name, const FileInfo& info);
+// Opens the file that a save replaces, to read it; `reader` stays closed when it cannot be
+// read. False (with errno) when it is no file on a disk and must not be replaced.
+bool OpenToRead(const Folder& folder, const std::string& name, File& reader);
+bool IdOf(NativeFile file, FileId& id);
+
+// Creates `name`, which must not exist yet (EEXIST when it does), for writing. `like` is the
+// file it replaces or copies, when there is one (read through `likeReader`, when open): the new
+// file gets what the system keeps about it and lets this user give, POSIX its owner, group,
+// mode, ACL and extended attributes, Windows its attributes. On failure nothing is left.
+bool CreateNew(const Folder& folder, const std::string& name, NewFile purpose, const FileInfo* like,
+               NativeFile likeReader, File& out);
+// The last touch of a backup copy, once its bytes are written: on Windows it keeps the copied
+// file's modification time, as the system's own copy does; on POSIX a copy is a new file.
+bool FinishCopy(NativeFile from, NativeFile copy);
+// A hard link `newName` of `name`, to a regular file only. EEXIST when the name is taken.
+bool LinkNew(const Folder& folder, const std::string& name, const std::string& newName);
+// Moves `from` over `to` in one step, replacing it.
+bool Replace(const Folder& folder, const std::string& from, const std::string& to);
+bool Remove(const Folder& folder, const std::string& name);
+bool SyncFolder(const Folder& folder);
+
+struct FolderEntry {
+  std::string name;
+  bool regular = false;  // a regular file, not a folder, a link or a device
+};
+std::vector<FolderEntry> ListFolder(const Folder& folder);
+
+// ---- bytes ------------------------------------------------------------------------------
+
+// One write call: how many bytes it wrote, or -1.
+long long WriteSome(NativeFile file, const char* data, std::size_t size);
+// One read call at `offset`: how many bytes it read (0 at the end), or -1.
+long long ReadAt(NativeFile file, char* data, std::size_t size, std::int64_t offset);
+bool SyncFile(NativeFile file);
+
+// Opens `path` for reading, creating it empty when missing, and only when it is a regular file
+// on a disk; opening never waits (a FIFO with no writer does not block).
+bool OpenOrCreateToRead(const std::string& path, File& out);
+
+// ---- the rescue folder ------------------------------------------------------------------
+
+// The program's data folder (POSIX: $XDG_DATA_HOME/girthminder; Windows:
+// %LOCALAPPDATA%\girthminder), or empty when the system names none.
+std::string ProgramDataFolder();
+// Creates the folder where it is missing.
+bool MakeFolders(const std::string& path);
+
+}  // namespace platform::files

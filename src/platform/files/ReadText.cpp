@@ -1,0 +1,52 @@
+// Reading a text file, the same on every system: the file is read in chunks and decoded by the
+// text-mode codec as it comes.
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/files/SaveSteps.h"
+#include "platform/files/TextFile.h"
+
+namespace platform {
+
+TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<void(std::string_view)>& take) {
+  // Only a regular file holds a log or a template: a folder holds no text, a FIFO or a socket
+  // may wait for a writer that never speaks, and a device may never end or wait for a person.
+  files::File file;
+  if (!files::OpenOrCreateToRead(path, file)) return TextReadStatus::OpenFailed;
+
+  TextReadStatus status = TextReadStatus::Ok;
+  TextModeDecoder decoder;
+  const auto buffer = std::make_unique<char[]>(files::kChunk);
+  std::string piece;
+  piece.reserve(files::kChunk + 1);
+  for (std::int64_t offset = 0;;) {
+    const long long n = files::ReadAt(file.Get(), buffer.get(), files::kChunk, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      status = TextReadStatus::ReadError;
+      break;
+    }
+    if (n == 0) break;
+    offset += n;
+    piece.clear();
+    // The text ends at the first Ctrl-Z; nothing after it is read.
+    const bool more = decoder.Feed(std::string_view(buffer.get(), static_cast<std::size_t>(n)), piece);
+    if (!piece.empty()) take(piece);
+    if (!more) break;
+  }
+  piece.clear();
+  decoder.Finish(piece);
+  if (!piece.empty()) take(piece);
+  return status;
+}
+
+TextReadResult ReadTextFile(const std::string& path) {
+  TextReadResult result;
+  result.status = ReadTextFileInPieces(path, [&result](std::string_view text) { result.text += text; });
+  return result;
+}
+
+}  // namespace platform

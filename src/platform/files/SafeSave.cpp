@@ -1,0 +1,153 @@
+// The safe save of TextFile.h, the same sequence on every system: a temporary file beside the
+// target is written, compared with the old file as it goes, synced and closed; the replaced
+// version is kept as a backup when asked; the temporary file is moved over the target, and the
+// folder is tidied and synced.
+
+#include <cerrno>
+#include <new>
+#include <string>
+
+#include "platform/files/SaveSteps.h"
+#include "platform/files/TextFile.h"
+
+namespace platform {
+
+namespace {
+
+using files::File;
+using files::FileInfo;
+using files::Folder;
+using files::InjectedFault;
+using files::NativeFile;
+
+// Looks at the file a save would replace and opens it, for its metadata and to compare the
+// new bytes with. False (with errno) when it must not be replaced. One that cannot be read, or
+// that is no longer the file just looked at, is simply not compared: `reader` stays closed.
+bool OpenReplaced(const Folder& folder, const std::string& name, FileInfo& old, File& reader) {
+  if (!files::LookAt(folder, name, old)) return false;
+  if (old.kind == files::FileKind::None) return true;
+  if (old.kind != files::FileKind::Regular) {
+    errno = old.kind == files::FileKind::Directory ? EISDIR : EINVAL;
+    return false;
+  }
+  // A move would replace a file the user may not change; the old log must stay as it is.
+  if (!files::MayReplace(folder, name, old) || !files::OpenToRead(folder, name, reader)) return false;
+  files::FileId opened;
+  if (reader.IsOpen() && !(old.identified && files::IdOf(reader.Get(), opened) && opened == old.id)) reader.Reset();
+  return true;
+}
+
+// Whether the file at `name` is still the very file `old` was.
+bool StillThere(const Folder& folder, const std::string& name, const FileInfo& old) {
+  FileInfo now;
+  return old.identified && files::LookAt(folder, name, now) && now.identified && now.id == old.id;
+}
+
+// Creates a new, unique temporary file beside the target.
+bool CreateTemporary(const Folder& folder, const std::string& name, const FileInfo* old, NativeFile reader, File& file,
+                     std::string& tempName) {
+  constexpr int kAttempts = 100;
+  for (int i = 0; i < kAttempts; ++i) {
+    tempName = files::NewTemporaryName(name);
+    if (const int fault = InjectedFault(FileOp::Open)) {
+      if (fault == EINTR) continue;
+      errno = fault;
+      return false;
+    }
+    if (files::CreateNew(folder, tempName, files::NewFile::Replacement, old, reader, file)) return true;
+    if (errno != EEXIST && errno != EINTR) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+// Writes the temporary file completely, syncs and closes it; `same` tells whether its bytes are
+// those that `reader` reads. On failure errno tells why.
+bool FillTemporary(File& file, NativeFile reader, const ByteSource& source, bool encode, bool& same) {
+  files::ChunkedWriter writer(file.Get(), reader);
+  bool ok;
+  if (encode) {
+    ok = source([&writer](std::string_view text) {
+      bool good = true;
+      EncodeTextModeTo(text, [&](std::string_view piece) { good = good && writer.Write(piece); });
+      return good;
+    });
+  } else {
+    ok = source([&writer](std::string_view bytes) { return writer.Write(bytes); });
+  }
+  if (!ok || !writer.Finish()) {
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  same = writer.SameAsOld();
+  if (!files::SyncStep(FileOp::Sync, [&file] { return files::SyncFile(file.Get()); })) return false;
+  if (const int fault = InjectedFault(FileOp::Close)) {
+    errno = fault;
+    return false;  // the file is still closed when it is discarded
+  }
+  // A failed close is not tried again: the descriptor or handle is gone either way.
+  return files::CloseFile(file.Release());
+}
+
+}  // namespace
+
+bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptions& options) {
+  std::string folderPath;
+  std::string name;
+  if (!files::SplitSaveTarget(path, folderPath, name)) return false;
+  // The folder is opened before anything changes, so that only its final sync can fail after
+  // the rename.
+  if (const int fault = InjectedFault(FileOp::SyncDir)) {
+    errno = fault;
+    return false;
+  }
+  Folder folder;
+  FileInfo old;
+  File reader;
+  if (!files::OpenFolder(folderPath, folder) || !OpenReplaced(folder, name, old, reader)) return false;
+  const FileInfo* replaced = old.kind == files::FileKind::None ? nullptr : &old;
+
+  File temp;
+  std::string tempName;
+  if (!CreateTemporary(folder, name, replaced, reader.Get(), temp, tempName)) return false;
+  std::string backup;
+  // Any failure from here on removes the temporary file (and a backup this save made) and
+  // leaves the target as it was.
+  const auto discard = [&](int error) {
+    temp.Reset();
+    files::Remove(folder, tempName);
+    if (!backup.empty()) files::Remove(folder, backup);
+    errno = error != 0 ? error : EIO;
+    return false;
+  };
+  // Running out of memory (the source's own, or the buffers here) is a failed save like any
+  // other: nothing is left behind, and errno is ENOMEM. Any other exception leaves nothing
+  // behind either and goes on.
+  try {
+    bool same = false;
+    errno = 0;
+    if (!FillTemporary(temp, reader.Get(), source, options.encodeTextMode, same)) return discard(errno);
+    // No backup when the bytes are those already there, in the very file that is still there.
+    if (options.keepBackup && replaced != nullptr && !(same && StillThere(folder, name, old))) {
+      backup = files::MakeBackup(folder, name, reader.Get(), old, options.now);
+      if (backup.empty()) return discard(errno);
+    }
+  } catch (const std::bad_alloc&) {
+    return discard(ENOMEM);
+  } catch (...) {
+    discard(errno);
+    throw;
+  }
+  reader.Reset();  // the move replaces the file it reads
+
+  if (const int fault = InjectedFault(FileOp::Rename)) return discard(fault);
+  if (!files::Replace(folder, tempName, name)) return discard(errno);
+  files::TidyFolder(folder, name, options.keepBackup, options.now, backup);
+
+  // From here on the file holds the new bytes; a failed sync still reports false, because the
+  // rename may not survive a crash. Some file systems cannot sync a folder at all (EINVAL):
+  // nothing more can be done there.
+  return files::SyncStep(FileOp::SyncDir, [&folder] { return files::SyncFolder(folder); }) || errno == EINVAL;
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// Windows Sockets 2 before the system headers pull in the first version.
+#include <winsock2.h>
+// after winsock2.h
+#include <shellapi.h>
+
+// The application's start-up and the system's services (core/AppBackend.h), over Win32.
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/WindowsHeaders.h"
+#include "platform/core/AppBackend.h"
+#include "platform/files/win32/WideText.h"
+
+namespace platform {
+namespace {
+
+std::string ModuleFileName() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return BytesFromWide(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+void RegisterControlClasses() {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_DATE_CLASSES;
+  InitCommonControlsEx(&controls);
+}
+
+void CleanUpSockets() { WSACleanup(); }
+
+}  // namespace
+
+std::string StartToolkit(const char*) {
+  RegisterControlClasses();
+  return ModuleFileName();
+}
+
+void NameToolkitApplication(const std::string&) {}
+
+void RunEventLoop() {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void StopToolkit() {}
+
+void StartToolkitForTests(const char*) { RegisterControlClasses(); }
+
+void OpenWithShell(const std::string& target) {
+  const std::wstring file = WideFromBytes(target);
+  ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_HIDE);
+}
+
+bool StartSockets() {
+  WSADATA data{};
+  if (WSAStartup(MAKEWORD(1, 1), &data) != 0) return false;
+  if (LOBYTE(data.wVersion) != 1 || HIBYTE(data.wVersion) != 1) {
+    WSACleanup();
+    return false;
+  }
+  std::atexit(CleanUpSockets);
+  return true;
+}
+
+}  // namespace platform

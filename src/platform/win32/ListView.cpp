@@ -5,6 +5,7 @@
 
 #include "platform/core/ListBackend.h"
 #include "platform/files/win32/WideText.h"
+#include "platform/win32/MessageParams.h"
 
 namespace platform {
 namespace {
@@ -34,7 +35,7 @@ int TextExtent(HDC dc, std::string_view text) {
 }  // namespace
 
 ListControl::ListControl(HWND list) : m_list(list), m_view(*this) {
-  m_font = reinterpret_cast<HFONT>(SendMessageW(m_list, WM_GETFONT, 0, 0));
+  m_font = PointerFromParam<HFONT>(SendMessageW(m_list, WM_GETFONT, 0, 0));
   m_measureDC = CreateCompatibleDC(nullptr);
   SelectObject(m_measureDC, m_font ? static_cast<HGDIOBJ>(m_font) : GetStockObject(DEFAULT_GUI_FONT));
   m_view.MeasureCharacters();
@@ -46,7 +47,7 @@ ListControl::~ListControl() {
 
 int ListControl::MeasureHeading(std::string_view text) const {
   const HWND header = ListView_GetHeader(m_list);
-  const auto font = header ? reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0)) : nullptr;
+  const auto font = header ? PointerFromParam<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0)) : nullptr;
   if (!font || font == m_font) return TextExtent(m_measureDC, text);
   const HGDIOBJ old = SelectObject(m_measureDC, font);
   const int width = TextExtent(m_measureDC, text);

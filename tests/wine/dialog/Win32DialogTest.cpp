@@ -18,6 +18,7 @@
 #include "platform/files/FileFaults.h"
 #include "platform/files/win32/WideText.h"
 #include "platform/win32/DialogWindow.h"
+#include "platform/win32/MessageParams.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -444,7 +445,7 @@ TEST_F(Win32DialogTest, TheRealSystemMenuEndsWithTheAboutItemWhichOpensTheAboutB
   });
   SendMessageW(Main(), WM_SYSCOMMAND, IDM_ABOUTBOX + 3, 0);  // the low four bits do not count
   EXPECT_EQ(shown, std::vector<int>{IDD_ABOUTBOX});
-  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(Main(), WM_QUERYDRAGICON, 0, 0)), m_dialog->m_hIcon);
+  EXPECT_EQ(platform::PointerFromParam<HICON>(SendMessageW(Main(), WM_QUERYDRAGICON, 0, 0)), m_dialog->m_hIcon);
   EXPECT_NE(m_dialog->m_hIcon, nullptr) << "icon 128 from the executable's resources";
 }
 

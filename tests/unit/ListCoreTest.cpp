@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -158,6 +159,7 @@ struct MarkCase {
   int expectedMark;
   std::set<int> expectedSelected;
 };
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 
 class MarkFollowing : public ListFixture, public testing::TestWithParam<MarkCase> {};
 
@@ -206,6 +208,7 @@ struct PendingCase {
   std::vector<int> expected;              // what reading gives while off, and the control holds after
   std::vector<std::pair<int, int>> sent;  // what reaches the control on resuming
 };
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
 
 class PendingWidths : public ListFixture, public testing::TestWithParam<PendingCase> {};
 
@@ -279,6 +282,7 @@ struct HeadingCase {
   int column;
   int expected;
 };
+void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.name; }
 
 class HeadingWidths : public ListFixture, public testing::TestWithParam<HeadingCase> {};
 
@@ -339,6 +343,7 @@ struct ShownCase {
   std::string text;
   std::string shown;
 };
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
 
 class ShownTexts : public ListFixture, public testing::TestWithParam<ShownCase> {};
 

@@ -57,17 +57,27 @@ class DialogTest : public ::testing::Test {
   void CloseMain();
 
   // The driver: what goes through the toolkit.
-  std::string Text(int id) const;              // an edit's whole text
-  void Type(int id, const std::string& text);  // replaces an edit's text as typed
-  void Click(int id);                          // a mouse click on a button
+  // An edit's whole text.
+  std::string Text(int id) const;
+  // Replaces an edit's text as typed.
+  void Type(int id, const std::string& text);
+  // A mouse click on a button.
+  void Click(int id);
+  // A mouse click on a row, or in the list's empty area below its rows.
   void ClickRow(int row, Held held = Held::Nothing);
-  void ClickBelowRows();                             // in the list's empty area below its rows
-  void Press(int id, Key key);                       // a key in a control that has the focus
-  void CloseBox();                                   // the close box on the window's title bar
-  bool IsReadOnly(int id) const;                     // an edit the user cannot change
-  std::string Caption() const;                       // the main window's title
-  int ListTextWidth(const std::string& text) const;  // a text's width in the list's font, in pixels
-  void PumpEvents();                                 // what the toolkit has queued, handled now
+  void ClickBelowRows();
+  // A key in a control that gets the focus first (id 0: to the dialog as a whole).
+  void Press(int id, Key key);
+  // The close box on the window's title bar.
+  void CloseBox();
+  // An edit the user cannot change.
+  bool IsReadOnly(int id) const;
+  // The main window's title.
+  std::string Caption() const;
+  // A text's width in the list's font, in pixels.
+  int ListTextWidth(const std::string& text) const;
+  // What the toolkit has queued, handled now.
+  void PumpEvents();
 
   std::vector<std::string> RowTexts(int row) const;
   Rows AllRows() const;

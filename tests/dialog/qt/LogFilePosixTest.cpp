@@ -70,7 +70,7 @@ TEST_F(AsOrdinaryUser, LogThatCouldNotBeReadAtStartIsNeverReplaced) {
   WriteFileBytes("diet.dat", kExample);
   ASSERT_EQ(chmod("diet.dat", 0200), 0);  // writable but not readable
   OpenMain();
-  EXPECT_EQ(m_dialog->m_listLog.GetItemCount(), 0);
+  EXPECT_EQ(AllRows(), Rows{});
   EXPECT_TRUE(m_boxes.empty()) << "loading is silent";
   AddEntry(kJanuary);
   CloseMain();

@@ -128,7 +128,7 @@ void DialogWindow::BuildControls() {
         break;
       }
       case ControlKind::ListView: {
-        auto* list = new ListView(this);
+        auto* list = new ListControl(this);
         const int id = control.id;
         list->onClick = [this, id] {
           if (!m_owner) return;
@@ -203,7 +203,10 @@ QWidget* DialogWindow::Control(int id) const {
 }
 
 ByteEdit* DialogWindow::Edit(int id) const { return qobject_cast<ByteEdit*>(Control(id)); }
-ListView* DialogWindow::List(int id) const { return qobject_cast<ListView*>(Control(id)); }
+ListView* DialogWindow::List(int id) const {
+  auto* list = qobject_cast<ListControl*>(Control(id));
+  return list ? &list->List() : nullptr;
+}
 QCalendarWidget* DialogWindow::Calendar(int id) const { return qobject_cast<QCalendarWidget*>(Control(id)); }
 
 void DialogWindow::FocusFirstControl() {

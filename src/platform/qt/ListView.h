@@ -1,17 +1,16 @@
 #pragma once
 
-// The report list over Qt: a table view over our own model of the row store. Full-row,
-// multi-row selection; a click notification for every left click inside the list.
+// The report list over Qt: a table view over a model of the list's rows (platform::ListView,
+// which the control owns). Full-row, multi-row selection; a click notification for every left
+// click inside the list.
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <functional>
-#include <span>
-#include <string>
 #include <vector>
 
-#include "platform/rows/RowStore.h"
+#include "platform/core/ListCore.h"
 
 namespace platform {
 
@@ -37,74 +36,56 @@ class RowCountModel : public QAbstractListModel {
   int m_rows = 0;
 };
 
+// The list's rows and headings as a table. The list changes them and tells this model around
+// each change; while repainting is off, the changes reach the view as one reset.
 class ListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  explicit ListModel(QObject* parent, RowStore::Measure measure);
+  ListModel(QObject* parent, const ListView& list);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  RowStore& Store() { return m_store; }
-  const RowStore& Store() const { return m_store; }
   RowCountModel* RowCounts() const { return m_rowCounts; }
 
-  int InsertRow(int index, std::span<const std::string_view> texts);
-  bool SetText(int row, int column, std::string_view text);
-  bool RemoveRow(int row);
-  bool SwapTexts(int row1, int row2);
-  int InsertColumn(int column, std::string heading, int format);
-  const std::string& Heading(int column) const { return m_columns[static_cast<std::size_t>(column)].heading; }
-
-  // While suspended, changes reach the view at once when the model is resumed.
-  void Suspend();
-  void Resume();
-  bool IsSuspended() const { return m_suspended; }
+  void BeginRowChange(int row, int delta);
+  void EndRowChange(int delta);
+  void CellsChanged(int row, int firstColumn, int lastColumn);
+  void BeginInsertColumn(int column) { beginInsertColumns({}, column, column); }
+  void EndInsertColumn() { endInsertColumns(); }
+  void Resume(bool textsChanged);  // repainting is on again
 
  private:
-  void BeginSuspendedReset();  // the first change of the rows while suspended
-
-  struct Column {
-    std::string heading;
-    int format;
-  };
-  RowStore m_store;
+  const ListView& m_list;
   RowCountModel* m_rowCounts;
-  std::vector<Column> m_columns;
-  bool m_suspended = false;
-  bool m_rowsChanged = false;  // rows inserted or removed while suspended
-  bool m_textChanged = false;  // texts set while suspended
+  bool m_resetting = false;  // rows inserted or removed while repainting was off
 };
 
-class ListView : public QTableView {
+class ListControl : public QTableView {
   Q_OBJECT
 
  public:
-  explicit ListView(QWidget* parent);
+  explicit ListControl(QWidget* parent);
 
+  ListView& List() { return m_list; }
+  const ListView& List() const { return m_list; }
   ListModel& Model() { return *m_model; }
   const ListModel& Model() const { return *m_model; }
 
   int SelectionMark() const { return m_mark; }
   void SetSelectionMark(int row) { m_mark = row; }
+  void FollowShiftedRows();  // the mark follows the rows the list inserted or removed
 
-  int InsertRow(int index, std::span<const std::string_view> texts);
-  bool RemoveRow(int row);
-
-  int ContentWidth(int column) const;  // fits the widest cell
-  int HeadingWidth(int column) const;  // fits the heading; the last column fills the rest
-  int AvailableWidth() const;          // the width the columns share
-
-  // A column's width in pixels. While repainting is off, widths are only noted and reach the
-  // header once, when it is turned on again; reading gives back what the header will hold.
-  void SetColumnWidth(int column, int width);
-  int ColumnWidth(int column) const;
-
-  void SetRedraw(bool redraw);
-  void SetFullRowSelect(bool on);
+  int AvailableWidth() const;  // the width the columns share
+  // The header's own measurements lay out every heading's text again on each call, and
+  // autosizing asks for them after every change of the rows: they are kept until the
+  // headings, the font or the style change.
+  int HeadingHint(int column) const;
+  int MinimumColumnWidth() const;
+  int TextMargin() const;  // the room the view draws on each side of a cell's text
 
   std::function<void()> onClick;  // every left click inside the list
 
@@ -120,27 +101,17 @@ class ListView : public QTableView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  int MeasureText(std::string_view text) const;
-  void UpdateCharWidths();
-  // The header's own measurements lay out every heading's text again on each call, and
-  // autosizing asks for them after every change of the rows: they are kept until the
-  // headings, the font or the style change.
-  int HeadingHint(int column) const;
   int HeaderHeightHint() const;
-  int MinimumColumnWidth() const;
   void ForgetHeaderHints();
-  void ApplyPendingWidths();
 
+  ListView m_list;
   ListModel* m_model;
   int m_mark = -1;
-  bool m_redraw = true;
-  int m_asciiWidths[128] = {};              // advance of each printable ASCII character in the list's font
   mutable std::vector<int> m_headingHints;  // per column, -1 while not measured
   mutable int m_headerHeight = -1;
   mutable int m_minimumWidth = -1;
   mutable int m_textMargin = -1;
   mutable int m_scrollBarExtent = -1;
-  std::vector<int> m_pendingWidths;  // per column while repainting is off, -1 for none
 };
 
 }  // namespace platform

@@ -120,7 +120,7 @@ BOOL DialogWindow::OnInitDialog() {
         m_edits[control.id] = EditBytesCache<std::wstring>{};
         break;
       case ControlKind::ListView:
-        m_lists[control.id] = std::make_unique<ListView>(hwnd);
+        m_lists[control.id] = std::make_unique<ListControl>(hwnd);
         break;
       case ControlKind::MonthCalendar: {
         SYSTEMTIME range[2] = {};
@@ -163,7 +163,7 @@ void DialogWindow::OnCommand(int id, int code, HWND control) {
 bool DialogWindow::OnNotify(NMHDR* header, LRESULT* result) {
   const int id = static_cast<int>(header->idFrom);
   if (ListView* list = List(id)) {
-    if (list->OnNotify(header, result)) return true;
+    if (list->Control().OnNotify(header, result)) return true;
   }
   if (!m_owner || header->code != NM_CLICK) return false;
   return m_owner->OnNotify(*header, result);
@@ -187,7 +187,7 @@ HWND DialogWindow::Control(int id) const { return m_hwnd && id != -1 ? GetDlgIte
 
 ListView* DialogWindow::List(int id) const {
   const auto it = m_lists.find(id);
-  return it == m_lists.end() || !m_hwnd ? nullptr : it->second.get();
+  return it == m_lists.end() || !m_hwnd ? nullptr : &it->second->List();
 }
 
 bool DialogWindow::IsCalendar(int id) const {

@@ -17,6 +17,7 @@
 
 namespace platform {
 
+class ListControl;
 class ListView;
 
 class DialogWindow {
@@ -65,7 +66,7 @@ class DialogWindow {
   CDialog* m_owner;
   HWND m_hwnd = nullptr;
   std::map<int, EditBytesCache<std::wstring>> m_edits;
-  std::map<int, std::unique_ptr<ListView>> m_lists;
+  std::map<int, std::unique_ptr<ListControl>> m_lists;
   std::vector<int> m_calendars;
   AttachedControls m_attached;
   CMenu m_systemMenu;

@@ -384,7 +384,7 @@ TEST_F(DesktopLookTest, AMiddleClickSelectsNothing) {
   AddEntry(kFebruary);
   ClickRow(0);
   Type(IDC_WEIGHT, "typed");
-  platform::ListView* list = List(*m_dialog);
+  platform::ListControl* list = List(*m_dialog);
   const QRect row1 = list->visualRect(list->model()->index(1, 0));
   QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, row1.center());
   QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, row1.center());

@@ -15,7 +15,9 @@ void PrepareToolkit() {
 
 QLineEdit* Edit(const CDialog& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.Window()->Control(id)); }
 QPushButton* Button(const CDialog& dialog, int id) { return qobject_cast<QPushButton*>(dialog.Window()->Control(id)); }
-platform::ListView* List(const CDialog& dialog) { return dialog.Window()->List(IDC_LOGLIST); }
+platform::ListControl* List(const CDialog& dialog) {
+  return qobject_cast<platform::ListControl*>(dialog.Window()->Control(IDC_LOGLIST));
+}
 
 void DialogTest::UseDataHome(const std::filesystem::path& folder) {
   if (folder.empty())
@@ -41,14 +43,14 @@ void DialogTest::Type(int id, const std::string& text) {
 void DialogTest::Click(int id) { QTest::mouseClick(Button(*m_dialog, id), Qt::LeftButton); }
 
 void DialogTest::ClickRow(int row, Held held) {
-  platform::ListView* list = List(*m_dialog);
+  platform::ListControl* list = List(*m_dialog);
   const QRect cell = list->visualRect(list->model()->index(row, 0));
   const Qt::KeyboardModifiers modifiers = held == Held::Control ? Qt::ControlModifier : Qt::NoModifier;
   QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
 
 void DialogTest::ClickBelowRows() {
-  platform::ListView* list = List(*m_dialog);
+  platform::ListControl* list = List(*m_dialog);
   const int rows = list->model()->rowCount();
   const int below = rows == 0 ? 5 : list->visualRect(list->model()->index(rows - 1, 0)).bottom() + 5;
   ASSERT_LT(below, list->viewport()->height()) << "no empty area below the rows";

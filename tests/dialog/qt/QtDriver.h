@@ -14,6 +14,6 @@ namespace testing_support {
 
 QLineEdit* Edit(const CDialog& dialog, int id);
 QPushButton* Button(const CDialog& dialog, int id);
-platform::ListView* List(const CDialog& dialog);
+platform::ListControl* List(const CDialog& dialog);  // the list's table view
 
 }  // namespace testing_support

@@ -1,6 +1,6 @@
 // What only the Windows program's dialogs show, on the Win32 backend under Wine: the code page,
-// line breaks set into an edit, file attributes, every failing step of the save with the rescue
-// file in %LOCALAPPDATA%, the real system menu, F1 through the input queue, the minimised
+// line breaks set into an edit, what the list control is given of a huge value, file attributes, every failing step of
+// the save with the rescue file in %LOCALAPPDATA%, the real system menu, F1 through the input queue, the minimised
 // icon's painting and Windows Sockets.
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "app/GirthminderApp.h"
 #include "platform/WinApp.h"
 #include "platform/files/FileFaults.h"
+#include "platform/files/win32/WideText.h"
 
 using namespace testing_support;
 
@@ -80,6 +81,45 @@ TEST_F(Win32DialogTest, EveryFailingStepOfTheSaveKeepsTheLogAndRescuesTheEntries
     for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"diet.dat"}) << "no temporary file or backup is left";
   }
+}
+
+TEST_F(Win32DialogTest, AValueOfMegabytesIsShownAndMeasuredByItsFirstBytesAndSavedWhole) {
+  // 'a' and then two-byte characters: byte 4,096 is the second byte of one, so what the list
+  // shows ends a byte earlier, on a whole character, with an ellipsis.
+  std::string huge = "a";
+  while (huge.size() < (std::size_t{3} << 20)) huge += "\xC3\xA9";
+  std::string shown = "a";
+  for (int i = 0; i < 2047; ++i) shown += "\xC3\xA9";
+  shown += "\xE2\x80\xA6";
+  OpenMain();
+  CListCtrl& list = m_dialog->m_listLog;
+  const std::vector<std::string> row = {"2006-03-05", huge, "", "", "", "", ""};
+  list.InsertItem(0, row);
+  m_dialog->AutoSizeColumns();
+  PumpMessages();
+  EXPECT_TRUE(RedrawWindow(Control(IDC_LOGLIST), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW));
+
+  // What the control is given for the cell, asked for with room for far more.
+  std::vector<wchar_t> text(20000, L'?');
+  LVITEMW item{};
+  item.iSubItem = kWeight;
+  item.pszText = text.data();
+  item.cchTextMax = static_cast<int>(text.size());
+  SendMessageW(Control(IDC_LOGLIST), LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(platform::BytesFromWide(text.data()), shown);
+
+  // Fitted to what it shows: as wide as a cell that holds just that.
+  const int fitted = list.GetColumnWidth(kWeight);
+  list.DeleteItem(0);
+  const std::vector<std::string> same = {"2006-03-05", shown, "", "", "", "", ""};
+  list.InsertItem(0, same);
+  m_dialog->AutoSizeColumns();
+  EXPECT_EQ(fitted, list.GetColumnWidth(kWeight));
+
+  list.DeleteItem(0);
+  list.InsertItem(0, row);
+  CloseMain();
+  EXPECT_NE(ReadFileBytes(Dir() / "diet.dat").find("WEIGHT=" + huge + "\r\n"), std::string::npos) << "saved whole";
 }
 
 TEST_F(Win32DialogTest, AReadOnlyLogIsNotReplacedAndAHiddenOneStaysHidden) {

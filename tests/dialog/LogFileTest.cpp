@@ -41,6 +41,35 @@ TEST_F(LogFileTest, TheWorkedExampleIsSavedByteForByteAndLoadsBackInOrder) {
   EXPECT_TRUE(m_boxes.empty());
 }
 
+TEST_F(LogFileTest, InsertingTheFormAsTopRowGivesWhatLoadingTheRecordGives) {
+  // The loader commits each record as the new top row; the form's own commit must match it.
+  WriteFileBytes("diet.dat", kExample);
+  OpenMain();
+  const Rows loaded = AllRows();
+  CloseMain();
+
+  WriteFileBytes("diet.dat", kExample.substr(0, kExample.find("DATE=2006-02-07")));
+  OpenMain();
+  ASSERT_EQ(AllRows(), (Rows{AsRow(kJanuary)}));
+  // The form as the loader stages a record: the members, shown in the edits.
+  CGirthminderDlg& dlg = *m_dialog;
+  std::string* members[kFieldCount] = {&dlg.m_strDate, &dlg.m_strWeight, &dlg.m_strChest, &dlg.m_strNeck,
+                                       &dlg.m_strArm,  &dlg.m_strLeg,    &dlg.m_strWaist};
+  for (int field = 0; field < kFieldCount; ++field) *members[field] = kFebruary[field];
+  dlg.UpdateData(false);
+  dlg.InsertFormAsTopRow();
+  EXPECT_EQ(AllRows(), loaded);
+  EXPECT_EQ(Text(IDC_COUNT), "2");
+  EXPECT_EQ(FormTexts(), AsRow(kFebruary)) << "the form keeps what it held";
+
+  dlg.m_strDate.clear();
+  dlg.UpdateData(false);
+  dlg.InsertFormAsTopRow();
+  EXPECT_EQ(AllRows(), loaded) << "a form without a date is not committed";
+  EXPECT_EQ(Text(IDC_COUNT), "2");
+  EXPECT_TRUE(m_boxes.empty());
+}
+
 struct LoadCase {
   const char* reason;
   std::string file;

@@ -1,16 +1,31 @@
 #include "DialogFixture.h"
 
-#include <QCoreApplication>
-#include <QHeaderView>
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/files/Backups.h"
+#include "platform/files/FileFaults.h"
 
 namespace testing_support {
+
+namespace {
+
+// A new folder of the user's own in the system's temporary folder.
+std::filesystem::path FreshFolder(const std::string& prefix) {
+  static std::mt19937_64 random{std::random_device{}()};
+  for (;;) {
+    auto folder = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+    if (std::filesystem::create_directory(folder)) {
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+      return folder;
+    }
+  }
+}
+
+}  // namespace
 
 std::time_t LocalTime(int year, int month, int day, int hour) {
   std::tm local{};
@@ -35,13 +50,9 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 }
 
 void DialogTest::SetUp() {
-  char pattern[] = "/tmp/girthminder-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  m_dir = pattern;
-  char dataPattern[] = "/tmp/girthminder-data-XXXXXX";
-  ASSERT_NE(mkdtemp(dataPattern), nullptr);
-  m_dataHome = dataPattern;
-  setenv("XDG_DATA_HOME", dataPattern, 1);
+  m_dir = FreshFolder("girthminder-test-");
+  m_dataHome = FreshFolder("girthminder-data-");
+  UseDataHome(m_dataHome);
   m_oldDir = std::filesystem::current_path();
   std::filesystem::current_path(m_dir);
 
@@ -64,19 +75,33 @@ void DialogTest::SetUp() {
 void DialogTest::TearDown() {
   if (m_dir.empty()) return;  // skipped before SetUp
   if (m_dialog && m_dialog->IsWindow()) m_dialog->EndDialog(IDCANCEL);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  PumpEvents();
   m_dialog.reset();
+  PumpEvents();
   platform::SetMessageBoxHook({});
   platform::SetShellOpenHook({});
   platform::SetClockHook({});
   platform::SetModalHook({});
   platform::SetSocketInitHook({});
+  platform::SetFileFaultHook({});
+  platform::SetDrawIconHook({});
   std::filesystem::current_path(m_oldDir);
   std::error_code ignored;
   std::filesystem::remove_all(m_dir, ignored);
   std::filesystem::remove_all(m_dataHome, ignored);
-  unsetenv("XDG_DATA_HOME");
+  UseDataHome({});
 }
+
+CGirthminderDlg& DialogTest::OpenMain() { return OpenMain(std::make_unique<CGirthminderDlg>()); }
+
+CGirthminderDlg& DialogTest::OpenMain(std::unique_ptr<CGirthminderDlg> dialog) {
+  m_dialog = std::move(dialog);
+  EXPECT_TRUE(m_dialog->Create());
+  Shown();
+  return *m_dialog;
+}
+
+void DialogTest::CloseMain() { Press(0, Key::Escape); }
 
 std::vector<std::filesystem::path> DialogTest::RescueFiles() const {
   std::vector<std::filesystem::path> files;
@@ -103,50 +128,6 @@ std::vector<std::string> DialogTest::Backups() const {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-CGirthminderDlg& DialogTest::OpenMain() {
-  m_dialog = std::make_unique<CGirthminderDlg>();
-  m_dialog->Create();
-  QApplication::setActiveWindow(Window());
-  return *m_dialog;
-}
-
-void DialogTest::CloseMain() {
-  QTest::keyClick(Window(), Qt::Key_Escape);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QLineEdit* DialogTest::Edit(int id) const { return qobject_cast<QLineEdit*>(Window()->Control(id)); }
-QPushButton* DialogTest::Button(int id) const { return qobject_cast<QPushButton*>(Window()->Control(id)); }
-platform::ListControl* DialogTest::List() const {
-  return qobject_cast<platform::ListControl*>(Window()->Control(IDC_LOGLIST));
-}
-
-std::string DialogTest::Text(int id) const { return Edit(id)->text().toStdString(); }
-
-void DialogTest::Type(int id, const std::string& text) {
-  QLineEdit* edit = Edit(id);
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, QString::fromStdString(text));
-}
-
-void DialogTest::Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
-
-void DialogTest::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
-  platform::ListControl* list = List();
-  const QRect cell = list->visualRect(list->model()->index(row, 0));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
-}
-
-void DialogTest::ClickBelowRows() {
-  platform::ListControl* list = List();
-  const int rows = list->model()->rowCount();
-  const int below = rows == 0 ? 5 : list->visualRect(list->model()->index(rows - 1, 0)).bottom() + 5;
-  ASSERT_LT(below, list->viewport()->height()) << "no empty area below the rows";
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, below));
 }
 
 std::vector<std::string> DialogTest::RowTexts(int row) const {
@@ -180,6 +161,20 @@ void DialogTest::AddEntry(const MeasurementEntry& entry) {
   m_dialog->m_strWaist = entry[kWaist];
   m_dialog->UpdateData(false);
   Click(IDC_ADD);
+}
+
+int DialogTest::BoxesWith(const std::string& text, const std::string& caption) const {
+  return static_cast<int>(std::count_if(m_boxes.begin(), m_boxes.end(), [&](const platform::MessageBoxCall& box) {
+    return box.text == text && box.caption == caption && box.type == MB_OK;
+  }));
+}
+
+void DialogTest::ExpectOneBox(const std::string& text, const std::string& caption, UINT type, bool ownedByApp) const {
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, text);
+  EXPECT_EQ(m_boxes[0].caption, caption);
+  EXPECT_EQ(m_boxes[0].type, type);
+  EXPECT_EQ(m_boxes[0].ownedByApp, ownedByApp);
 }
 
 }  // namespace testing_support

@@ -1,14 +1,14 @@
 #pragma once
 
-// The real dialogs on the offscreen platform, in a fresh temporary directory, with message
-// boxes, the shell and the clock replaced by recorders.
+// The real dialogs in a fresh temporary directory, with message boxes, the shell and the clock
+// replaced by recorders. The fixture speaks of controls by their ids only; what needs the
+// toolkit (typing, clicking, keys, reading an edit, the event loop, the data folder) is the
+// driver's, one per backend: qt/QtDriver.cpp on Linux, win32/Win32Driver.cpp on Windows, chosen
+// when the test executable is linked.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -17,8 +17,6 @@
 
 #include "log/GirthminderDlg.h"
 #include "platform/TestSeams.h"
-#include "platform/qt/DialogWindow.h"
-#include "platform/qt/ListView.h"
 #include "res/ResourceIds.h"
 
 namespace testing_support {
@@ -37,6 +35,15 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 // everything but letters and digits dropped ("0x1A ends the file" -> "0x1AEndsTheFile").
 std::string TestNameFrom(const std::string& reason);
 
+// What is held down while a row is clicked.
+enum class Held { Nothing, Control };
+
+// Keys that a dialog's keyboard handling gives a meaning.
+enum class Key { Return, Escape };
+
+// The driver's process start: called once by main before any test.
+void PrepareToolkit();
+
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -44,26 +51,47 @@ class DialogTest : public ::testing::Test {
 
   // The main dialog, created without a loop of its own; OnInitDialog has run.
   CGirthminderDlg& OpenMain();
+  // The same with a dialog of the test's own making (a subclass that records something).
+  CGirthminderDlg& OpenMain(std::unique_ptr<CGirthminderDlg> dialog);
   // Ends it by Escape and lets the window go.
   void CloseMain();
 
-  platform::DialogWindow* Window() const { return m_dialog->Window(); }
-  QLineEdit* Edit(int id) const;
-  QPushButton* Button(int id) const;
-  platform::ListControl* List() const;  // the list's table view
+  // The driver: what goes through the toolkit.
+  // An edit's whole text.
   std::string Text(int id) const;
+  // Replaces an edit's text as typed.
   void Type(int id, const std::string& text);
+  // A mouse click on a button.
   void Click(int id);
-  void ClickRow(int row, Qt::KeyboardModifiers modifiers = {});
+  // A mouse click on a row, or in the list's empty area below its rows.
+  void ClickRow(int row, Held held = Held::Nothing);
   void ClickBelowRows();
+  // A key in a control that gets the focus first (id 0: to the dialog as a whole).
+  void Press(int id, Key key);
+  // The close box on the window's title bar.
+  void CloseBox();
+  // An edit the user cannot change.
+  bool IsReadOnly(int id) const;
+  // The main window's title.
+  std::string Caption() const;
+  // A text's width in the list's font, in pixels.
+  int ListTextWidth(const std::string& text) const;
+  // What the toolkit has queued, handled now.
+  void PumpEvents();
+
   std::vector<std::string> RowTexts(int row) const;
   Rows AllRows() const;
   std::vector<std::string> FormTexts() const;  // the seven edits in field order
   // Puts an entry in the form and presses Add.
   void AddEntry(const MeasurementEntry& entry);
+  // The OK boxes shown so far with that text and caption.
+  int BoxesWith(const std::string& text, const std::string& caption) const;
+  // The one box shown so far, exactly: text, caption, buttons and icon, and whether the
+  // application (not a window) showed it.
+  void ExpectOneBox(const std::string& text, const std::string& caption, UINT type, bool ownedByApp) const;
 
   std::filesystem::path Dir() const { return m_dir; }
-  // $XDG_DATA_HOME of the test: a fresh folder outside Dir().
+  // The user's data folder of the test ($XDG_DATA_HOME, %LOCALAPPDATA%): fresh, outside Dir().
   std::filesystem::path DataHome() const { return m_dataHome; }
   // The rescue files written so far (full paths, sorted), and their removal.
   std::vector<std::filesystem::path> RescueFiles() const;
@@ -81,6 +109,11 @@ class DialogTest : public ::testing::Test {
   std::unique_ptr<CGirthminderDlg> m_dialog;
 
  private:
+  // The driver's part of opening the main window (making it the active one, say).
+  void Shown();
+  // Points the program's data folder at `folder`, and back to the user's own (empty path).
+  static void UseDataHome(const std::filesystem::path& folder);
+
   std::filesystem::path m_dir;
   std::filesystem::path m_dataHome;
   std::filesystem::path m_oldDir;

@@ -1,13 +1,9 @@
 // diet.dat through the real window: loaded when it opens, saved when it ends, never damaged.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <random>
 
 #include "DialogFixture.h"
 #include "WorkedExample.h"
-#include "platform/files/Backups.h"
 
 using namespace testing_support;
 
@@ -17,22 +13,7 @@ namespace fs = std::filesystem;
 
 const std::string kExample(kWorkedExampleBytes);
 
-class LogFileTest : public DialogTest {
- protected:
-  int SaveErrorBoxes() const {
-    int count = 0;
-    for (const auto& box : m_boxes) {
-      if (box.text == "Save to File" && box.caption == "Error Writing File" && box.type == MB_OK) ++count;
-    }
-    return count;
-  }
-  // Starts, leaves at once, and gives what diet.dat then holds.
-  std::string RoundTrip() {
-    OpenMain();
-    CloseMain();
-    return ReadFileBytes("diet.dat");
-  }
-};
+using LogFileTest = DialogTest;
 
 TEST_F(LogFileTest, StartingWithoutALogLeavesAnEmptyOneAndNoMessage) {
   OpenMain();
@@ -49,12 +30,42 @@ TEST_F(LogFileTest, TheWorkedExampleIsSavedByteForByteAndLoadsBackInOrder) {
   AddEntry(kJanuary);
   AddEntry(kFebruary);
   CloseMain();
+  EXPECT_FALSE(m_dialog->IsWindow());
   EXPECT_EQ(ReadFileBytes("diet.dat"), kExample);
   EXPECT_EQ(kExample.size(), 179u);
 
   OpenMain();
   EXPECT_EQ(AllRows(), (Rows{AsRow(kFebruary), AsRow(kJanuary)}));
   EXPECT_EQ(FormTexts(), std::vector<std::string>(7, "")) << "the form is empty after loading";
+  EXPECT_EQ(Text(IDC_COUNT), "2");
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(LogFileTest, InsertingTheFormAsTopRowGivesWhatLoadingTheRecordGives) {
+  // The loader commits each record as the new top row; the form's own commit must match it.
+  WriteFileBytes("diet.dat", kExample);
+  OpenMain();
+  const Rows loaded = AllRows();
+  CloseMain();
+
+  WriteFileBytes("diet.dat", kExample.substr(0, kExample.find("DATE=2006-02-07")));
+  OpenMain();
+  ASSERT_EQ(AllRows(), (Rows{AsRow(kJanuary)}));
+  // The form as the loader stages a record: the members, shown in the edits.
+  CGirthminderDlg& dlg = *m_dialog;
+  std::string* members[kFieldCount] = {&dlg.m_strDate, &dlg.m_strWeight, &dlg.m_strChest, &dlg.m_strNeck,
+                                       &dlg.m_strArm,  &dlg.m_strLeg,    &dlg.m_strWaist};
+  for (int field = 0; field < kFieldCount; ++field) *members[field] = kFebruary[field];
+  dlg.UpdateData(false);
+  dlg.InsertFormAsTopRow();
+  EXPECT_EQ(AllRows(), loaded);
+  EXPECT_EQ(Text(IDC_COUNT), "2");
+  EXPECT_EQ(FormTexts(), AsRow(kFebruary)) << "the form keeps what it held";
+
+  dlg.m_strDate.clear();
+  dlg.UpdateData(false);
+  dlg.InsertFormAsTopRow();
+  EXPECT_EQ(AllRows(), loaded) << "a form without a date is not committed";
   EXPECT_EQ(Text(IDC_COUNT), "2");
   EXPECT_TRUE(m_boxes.empty());
 }
@@ -130,81 +141,9 @@ TEST_F(LogFileTest, ADirectoryNamedLikeTheLogIsLeftAloneAndTheFailureShownOnce) 
   EXPECT_EQ(m_dialog->m_listLog.GetItemCount(), 0);
   AddEntry(kJanuary);
   CloseMain();
-  EXPECT_EQ(SaveErrorBoxes(), 1);
+  EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
   EXPECT_TRUE(fs::is_directory("diet.dat"));
   EXPECT_EQ(ReadFileBytes("diet.dat/keep"), "x");
-}
-
-TEST_F(LogFileTest, SavingThroughALinkUpdatesTheTargetAndKeepsLinkAndPermissions) {
-  fs::create_directory("data");
-  WriteFileBytes("data/log.txt", kExample);
-  ASSERT_EQ(chmod("data/log.txt", 0640), 0);
-  fs::create_symlink("data/log.txt", "diet.dat");
-  OpenMain();
-  ASSERT_EQ(m_dialog->m_listLog.GetItemCount(), 2);
-  ClickRow(0);
-  Click(IDC_REMOVE);
-  CloseMain();
-  EXPECT_TRUE(fs::is_symlink("diet.dat"));
-  EXPECT_EQ(fs::read_symlink("diet.dat"), "data/log.txt");
-  EXPECT_EQ(ReadFileBytes("data/log.txt"), kExample.substr(0, 25 + 17 + 13 + 11 + 9 + 8 + 8 + 10));
-  struct stat info {};
-  ASSERT_EQ(stat("data/log.txt", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_TRUE(m_boxes.empty());
-  // Beside the target, named after it: the backup of the version replaced, and nothing else.
-  const std::string backup = platform::StampedName("log.txt", m_now, 0, platform::kBackupSuffix);
-  EXPECT_EQ(ReadFileBytes("data/" + backup), kExample);
-  int files = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("data")) ++files;
-  EXPECT_EQ(files, 2);
-  EXPECT_EQ(Backups(), std::vector<std::string>{}) << "no backup beside the link";
-}
-
-// File modes mean nothing to root: these run as an ordinary user (CTest starts the test
-// executable a second time through setpriv for them).
-class AsOrdinaryUser : public LogFileTest {
- protected:
-  void SetUp() override {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root, where file modes are not enforced";
-    LogFileTest::SetUp();
-  }
-};
-
-TEST_F(AsOrdinaryUser, ReadOnlyLogIsNotReplacedAndTheFailureIsShownOnce) {
-  WriteFileBytes("diet.dat", kExample);
-  ASSERT_EQ(chmod("diet.dat", 0444), 0);
-  OpenMain();
-  ASSERT_EQ(m_dialog->m_listLog.GetItemCount(), 2);
-  AddEntry({"2006-02-14", "81", "102", "40", "34", "59", "94"});
-  CloseMain();
-  EXPECT_EQ(SaveErrorBoxes(), 1);
-  EXPECT_EQ(m_boxes.size(), 2u) << "the failure, then the rescue file";
-  EXPECT_EQ(ReadFileBytes("diet.dat"), kExample);
-}
-
-TEST_F(AsOrdinaryUser, LogThatCouldNotBeReadAtStartIsNeverReplaced) {
-  WriteFileBytes("diet.dat", kExample);
-  ASSERT_EQ(chmod("diet.dat", 0200), 0);  // writable but not readable
-  OpenMain();
-  EXPECT_EQ(m_dialog->m_listLog.GetItemCount(), 0);
-  EXPECT_TRUE(m_boxes.empty()) << "loading is silent";
-  AddEntry(kJanuary);
-  CloseMain();
-  EXPECT_EQ(SaveErrorBoxes(), 1);
-  ASSERT_EQ(chmod("diet.dat", 0600), 0);
-  EXPECT_EQ(ReadFileBytes("diet.dat"), kExample);
-}
-
-TEST_F(AsOrdinaryUser, LogInAReadOnlyFolderIsKeptWhole) {
-  WriteFileBytes("diet.dat", kExample);
-  OpenMain();
-  ASSERT_EQ(chmod(Dir().c_str(), 0555), 0);
-  AddEntry({"2006-02-14", "81", "102", "40", "34", "59", "94"});
-  CloseMain();
-  ASSERT_EQ(chmod(Dir().c_str(), 0755), 0);
-  EXPECT_EQ(SaveErrorBoxes(), 1);
-  EXPECT_EQ(ReadFileBytes("diet.dat"), kExample);
 }
 
 }  // namespace

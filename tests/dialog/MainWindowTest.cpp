@@ -1,9 +1,5 @@
 // The main window: its form, the list's columns and widths, clicks into the form, the count,
-// the tab order, and every way of ending the dialog.
-
-#include <QAbstractItemModelTester>
-#include <QHeaderView>
-#include <string_view>
+// and every way of ending the dialog.
 
 #include "DialogFixture.h"
 #include "WorkedExample.h"
@@ -14,27 +10,7 @@ using namespace testing_support;
 
 namespace {
 
-class MainWindowTest : public DialogTest {};
-
-// Qt's model tester only logs what it finds outside a QTest run; while this object lives, each
-// of its findings fails the running test.
-class ModelTesterFindingsFail {
- public:
-  ModelTesterFindingsFail() { s_previous = qInstallMessageHandler(&Handle); }
-  ~ModelTesterFindingsFail() { qInstallMessageHandler(s_previous); }
-  ModelTesterFindingsFail(const ModelTesterFindingsFail&) = delete;
-  ModelTesterFindingsFail& operator=(const ModelTesterFindingsFail&) = delete;
-
- private:
-  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (context.category && std::string_view(context.category) == "qt.modeltest") {
-      ADD_FAILURE() << "model tester: " << message.toStdString();
-      return;
-    }
-    if (s_previous) s_previous(type, context, message);
-  }
-  static inline QtMessageHandler s_previous = nullptr;
-};
+using MainWindowTest = DialogTest;
 
 TEST_F(MainWindowTest, OpensWithEmptyFormZeroCountAndSevenHeadings) {
   CGirthminderDlg& dlg = OpenMain();
@@ -45,33 +21,22 @@ TEST_F(MainWindowTest, OpensWithEmptyFormZeroCountAndSevenHeadings) {
   headings.reserve(static_cast<std::size_t>(dlg.m_listLog.GetColumnCount()));
   for (int c = 0; c < dlg.m_listLog.GetColumnCount(); ++c) headings.push_back(dlg.m_listLog.GetColumnHeading(c));
   EXPECT_EQ(headings, (std::vector<std::string>{"Date", "Weight", "Chest", "Neck", "Arm", "Leg", "Waist"}));
-  EXPECT_TRUE(Edit(IDC_DATE)->isReadOnly());
-  EXPECT_TRUE(Edit(IDC_COUNT)->isReadOnly());
-  EXPECT_EQ(Window()->windowTitle(), "Girthminder");
+  EXPECT_TRUE(IsReadOnly(IDC_DATE));
+  EXPECT_TRUE(IsReadOnly(IDC_COUNT));
+  EXPECT_EQ(Caption(), "Girthminder");
   EXPECT_TRUE(m_boxes.empty());
-}
-
-TEST_F(MainWindowTest, EmptyListColumnsFitHeadingsAndLastReachesRightEdge) {
-  CGirthminderDlg& dlg = OpenMain();
-  QHeaderView* header = List()->horizontalHeader();
-  int total = 0;
-  for (int c = 0; c < 7; ++c) {
-    if (c < 6) {
-      EXPECT_EQ(dlg.m_listLog.GetColumnWidth(c), header->sectionSizeHint(c)) << "column " << c;
-    }
-    total += dlg.m_listLog.GetColumnWidth(c);
-  }
-  EXPECT_GT(dlg.m_listLog.GetColumnWidth(6), header->sectionSizeHint(6));
-  EXPECT_EQ(total, dlg.m_listLog.GetClientWidth());
 }
 
 TEST_F(MainWindowTest, WideCellWidensItsColumnAndNarrowsBackWhenGone) {
   CGirthminderDlg& dlg = OpenMain();
+  int total = 0;
+  for (int c = 0; c < kFieldCount; ++c) total += dlg.m_listLog.GetColumnWidth(c);
+  EXPECT_EQ(total, dlg.m_listLog.GetClientWidth()) << "the last column reaches the right edge";
   const int headingWidth = dlg.m_listLog.GetColumnWidth(kChest);
   AddEntry({"2006-01-31", "82.5", "a chest text much wider than its heading", "41", "35", "60", "96"});
   const int widened = dlg.m_listLog.GetColumnWidth(kChest);
   EXPECT_GT(widened, headingWidth);
-  EXPECT_GE(widened, List()->fontMetrics().horizontalAdvance("a chest text much wider than its heading"));
+  EXPECT_GE(widened, ListTextWidth("a chest text much wider than its heading"));
 
   ClickRow(0);
   Click(IDC_REMOVE);
@@ -126,52 +91,27 @@ TEST_F(MainWindowTest, SelectionMarkFollowsItsEntry) {
   EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), -1);
 }
 
-TEST_F(MainWindowTest, TabVisitsTheMeasurementsInFormOrder) {
-  OpenMain();
-  QApplication::setActiveWindow(Window());
-  Edit(IDC_WEIGHT)->setFocus();
-  std::vector<int> visited;
-  const int order[] = {IDC_WEIGHT, IDC_ARM, IDC_WAIST, IDC_CHEST, IDC_LEG, IDC_NECK};
-  for (int i = 0; i < 6; ++i) {
-    for (int id : order)
-      if (QApplication::focusWidget() == Edit(id)) visited.push_back(id);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  }
-  EXPECT_EQ(visited, std::vector<int>(std::begin(order), std::end(order)));
-}
-
-TEST_F(MainWindowTest, TheListModelsKeepTheirContractThroughEveryChange) {
+TEST_F(MainWindowTest, TheSelectionMovesWithItsEntryAndEveryClickCopiesIt) {
   CGirthminderDlg& dlg = OpenMain();
-  // The testers check every signal and answer of the models; a broken rule fails the test.
-  const ModelTesterFindingsFail findingsFail;
-  using Mode = QAbstractItemModelTester::FailureReportingMode;
-  QAbstractItemModelTester tableTester(&List()->Model(), Mode::Warning);
-  QAbstractItemModelTester headerTester(List()->Model().RowCounts(), Mode::Warning);
+  const MeasurementEntry later = {"2006-02-14", "81", "102", "40", "34", "59", "94"};
   AddEntry(kJanuary);
   AddEntry(kFebruary);
-  ClickRow(1);
-  Type(IDC_WEIGHT, "80");
-  Click(IDC_UPDATE);
-  dlg.ReverseLogOrder();
-  dlg.m_listLog.SetRedraw(false);  // a batch, as loading makes one
-  for (int i = 0; i < 5; ++i) dlg.m_listLog.InsertItem(0, MeasurementEntry{"2007-01-0" + std::to_string(i + 1)});
-  dlg.m_listLog.DeleteItem(6);
-  dlg.m_listLog.SetRedraw(true);
-  ClickRow(0);
+  ClickRow(1);  // January
+  EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), 1);
+  EXPECT_EQ(FormTexts(), AsRow(kJanuary));
+  AddEntry(later);
+  EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), 2) << "a row inserted above moves the mark down";
+  EXPECT_TRUE(dlg.m_listLog.IsItemSelected(2)) << "and the selection with it";
+
+  // A click below the rows copies the marked row again, over what was typed.
+  Type(IDC_WEIGHT, "typed");
+  ClickBelowRows();
+  EXPECT_EQ(FormTexts(), AsRow(kJanuary));
+
   Click(IDC_REMOVE);
-  EXPECT_EQ(List()->Model().rowCount(), 5);
-  EXPECT_EQ(List()->Model().RowCounts()->rowCount(), 5);
-  EXPECT_EQ(List()->verticalHeader()->count(), 5);
-}
-
-TEST_F(MainWindowTest, TheListIsOneStopInTheTabOrder) {
-  CGirthminderDlg& dlg = OpenMain();
-  AddEntry(kJanuary);
-  AddEntry(kFebruary);
-  List()->setFocus();
-  QTest::keyClick(List(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), Button(IDC_ADD));
-  EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), -1) << "tabbing through selects nothing";
+  EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), -1);
+  EXPECT_EQ(AllRows(), (Rows{AsRow(later), AsRow(kFebruary)}));
+  EXPECT_EQ(Text(IDC_COUNT), "2");
 }
 
 TEST_F(MainWindowTest, TypedTextIsTakenExactlyAndBytesSurviveTheExchange) {
@@ -192,15 +132,22 @@ TEST_F(MainWindowTest, TypedTextIsTakenExactlyAndBytesSurviveTheExchange) {
                                        4));
 }
 
-TEST_F(MainWindowTest, PastedLineBreaksNeverReachAValue) {
+TEST_F(MainWindowTest, TheFormGivesBackTheBytesItWasGivenAndSavesThemUnchanged) {
+  const MeasurementEntry odd = {
+      "2006-03-05", "\xc3\xa9t\xc3\xa9 82,5", "\xff\xfe", std::string(5000, '7'), "a=b", "  lead", "#DATE#"};
   CGirthminderDlg& dlg = OpenMain();
-  QLineEdit* edit = Edit(IDC_CHEST);
-  edit->setFocus();
-  edit->insert(
-      QString::fromUtf8("103\r\nWAIST=1\x1a"
-                        "0"));
+  AddEntry(odd);
+  Click(IDC_CLEAR);
+  ClickRow(0);
+  EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), 0);
   dlg.UpdateData(true);
-  EXPECT_EQ(dlg.m_strChest.find_first_of("\r\n\x1a"), std::string::npos) << dlg.m_strChest;
+  EXPECT_EQ((MeasurementEntry{dlg.m_strDate, dlg.m_strWeight, dlg.m_strChest, dlg.m_strNeck, dlg.m_strArm, dlg.m_strLeg,
+                              dlg.m_strWaist}),
+            odd);
+  EXPECT_EQ(Text(IDC_WEIGHT), "\xc3\xa9t\xc3\xa9 82,5") << "shown as the UTF-8 it is";
+  CloseMain();
+  OpenMain();
+  EXPECT_EQ(AllRows(), (Rows{AsRow(odd)}));
 }
 
 // A dialog that records whether its controls still existed when it was destroyed.
@@ -239,31 +186,32 @@ class EndingTest : public DialogTest, public ::testing::WithParamInterface<Endin
 
 TEST_P(EndingTest, EveryWayOfEndingPassesThroughOnDestroy) {
   auto* dlg = new RecordingDlg;
-  m_dialog.reset(dlg);
-  dlg->Create();
-  QApplication::setActiveWindow(Window());
+  OpenMain(std::unique_ptr<CGirthminderDlg>(dlg));
   AddEntry(kJanuary);
   switch (GetParam()) {
     case Ending::Quit:
       Click(IDOK);
       break;
     case Ending::EnterInEdit:
-      Edit(IDC_LEG)->setFocus();
-      QTest::keyClick(Edit(IDC_LEG), Qt::Key_Return);
+      Press(IDC_LEG, Key::Return);  // the default button, Quit
       break;
     case Ending::Escape:
-      QTest::keyClick(Edit(IDC_WEIGHT), Qt::Key_Escape);
+      Press(IDC_WEIGHT, Key::Escape);
       break;
     case Ending::CloseBox:
-      Window()->close();
+      CloseBox();
       break;
     case Ending::CloseCommand:
       dlg->SendSysCommand(SC_CLOSE);
+      PumpEvents();  // Windows may post the WM_CLOSE it becomes
       break;
   }
   EXPECT_FALSE(dlg->IsWindow());
   EXPECT_TRUE(dlg->destroyedWithControls);
   EXPECT_EQ(dlg->countAtDestroy, 1);
+  EXPECT_EQ(ReadFileBytes("diet.dat"), kWorkedExampleBytes.substr(0, 25 + 17 + 13 + 11 + 9 + 8 + 8 + 10))
+      << "saved as Escape saves";
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndingTest,
@@ -271,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndingTest,
                                            Ending::CloseCommand),
                          [](const ::testing::TestParamInfo<Ending>& info) { return NameOf(info.param); });
 
-class StartupTest : public DialogTest {};
+using StartupTest = DialogTest;
 
 TEST_F(StartupTest, FailingSocketStartupShowsItsMessageAndOpensNoWindow) {
   platform::SetSocketInitHook([] { return false; });
@@ -283,11 +231,7 @@ TEST_F(StartupTest, FailingSocketStartupShowsItsMessageAndOpensNoWindow) {
   CGirthminderApp app;
   EXPECT_FALSE(app.InitInstance());
   EXPECT_FALSE(windowShown);
-  ASSERT_EQ(m_boxes.size(), 1u);
-  EXPECT_EQ(m_boxes[0].text, "Windows sockets initialization failed.");
-  EXPECT_EQ(m_boxes[0].caption, "girthminder");
-  EXPECT_EQ(m_boxes[0].type & MB_TYPEMASK, MB_OK);
-  EXPECT_TRUE(m_boxes[0].ownedByApp);
+  ExpectOneBox("Windows sockets initialization failed.", "girthminder", MB_OK | MB_ICONEXCLAMATION, true);
   EXPECT_FALSE(std::filesystem::exists(Dir() / "diet.dat"));
 }
 

@@ -1,8 +1,5 @@
 // The Report button through the real window: Report.htm from the two templates, and the shell.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "DialogFixture.h"
 
 using namespace testing_support;
@@ -22,11 +19,6 @@ class ReportTest : public DialogTest {
  protected:
   void AddFiveRows() {
     for (const MeasurementEntry& entry : kRows) AddEntry(entry);
-  }
-  int BoxesWith(const std::string& text, const std::string& caption) const {
-    int count = 0;
-    for (const auto& box : m_boxes) count += box.text == text && box.caption == caption && box.type == MB_OK;
-    return count;
   }
 };
 
@@ -116,27 +108,6 @@ TEST_F(ReportTest, AReportThatCannotBeWrittenIsShownOnceAndTheEarlierOneStaysWho
   EXPECT_EQ(m_boxes.size(), 1u);
   EXPECT_TRUE(fs::is_directory("Report.htm"));
   EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"}) << "the shell is asked all the same";
-}
-
-class ReportAsOrdinaryUser : public ReportTest {
- protected:
-  void SetUp() override {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root, where file modes are not enforced";
-    ReportTest::SetUp();
-  }
-};
-
-TEST_F(ReportAsOrdinaryUser, ReadOnlyReportStaysUnchangedAndIsStillOpened) {
-  WriteFileBytes("ReportOutter.htm", "#LINKS#");
-  WriteFileBytes("ReportInner.htm", "#DATE#\n");
-  WriteFileBytes("Report.htm", "the earlier report");
-  ASSERT_EQ(chmod("Report.htm", 0444), 0);
-  OpenMain();
-  AddFiveRows();
-  Click(IDC_REPORT);
-  EXPECT_EQ(BoxesWith("Could not write to report file", "Error Log"), 1);
-  EXPECT_EQ(ReadFileBytes("Report.htm"), "the earlier report");
-  EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"});
 }
 
 }  // namespace

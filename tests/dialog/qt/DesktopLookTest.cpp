@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "DialogFixture.h"
+#include "QtDriver.h"
 #include "app/GirthminderApp.h"
 #include "platform/WinApp.h"
 
@@ -111,7 +111,7 @@ void ExpectPlainBox(const Look& look, bool closeBox, QWidget* owner) {
 
 TEST_F(DesktopLookTest, TheMainWindowIsAnApplicationWindowWithOnlyACloseBox) {
   OpenMainWindow();
-  const Look look = LookOf(Window());
+  const Look look = LookOf(m_dialog->Window());
   EXPECT_EQ(look.type, Qt::Window) << "a window of its own, with its own taskbar button";
   EXPECT_FALSE(look.minimiseBox);
   EXPECT_FALSE(look.maximiseBox);
@@ -152,7 +152,7 @@ TEST_F(DesktopLookTest, EveryBoxIsFramedAsTheClassicOnes) {
                 pressFirst(box);
               });
   EXPECT_EQ(look.caption, "Error");
-  ExpectPlainBox(look, true, Window());
+  ExpectPlainBox(look, true, m_dialog->Window());
   // A box of the application with OK (the sockets message).
   WithRealBox([&] { AfxMessageBox("Windows sockets initialization failed."); },
               [&](QMessageBox& box) {
@@ -160,7 +160,7 @@ TEST_F(DesktopLookTest, EveryBoxIsFramedAsTheClassicOnes) {
                 pressFirst(box);
               });
   EXPECT_EQ(look.caption, "girthminder");
-  ExpectPlainBox(look, true, Window());
+  ExpectPlainBox(look, true, m_dialog->Window());
   // The duplicate question.
   AddEntry(kJanuary);
   WithRealBox([&] { Click(IDC_ADD); },
@@ -168,7 +168,7 @@ TEST_F(DesktopLookTest, EveryBoxIsFramedAsTheClassicOnes) {
                 look = LookOf(&box);
                 ButtonNamed(box, "No")->click();
               });
-  ExpectPlainBox(look, false, Window());
+  ExpectPlainBox(look, false, m_dialog->Window());
   // The About box and the date dialog.
   for (const int which : {IDD_ABOUTBOX, IDD_DATE_SELECT}) {
     platform::SetModalHook([&](CDialog& dialog) {
@@ -180,7 +180,7 @@ TEST_F(DesktopLookTest, EveryBoxIsFramedAsTheClassicOnes) {
     else
       Click(IDC_SELECT);
     platform::SetModalHook({});
-    ExpectPlainBox(look, true, Window());
+    ExpectPlainBox(look, true, m_dialog->Window());
   }
   EXPECT_EQ(dlg.m_listLog.GetItemCount(), 1);
 }
@@ -252,8 +252,8 @@ TEST_F(DesktopLookTest, TheAboutBoxBelongsToTheMainWindow) {
     dialog.EndDialog(IDOK);
   });
   m_dialog->SendSysCommand(IDM_ABOUTBOX);
-  EXPECT_EQ(owner, Window());
-  EXPECT_LE((centre - Window()->frameGeometry().center()).manhattanLength(), 2);
+  EXPECT_EQ(owner, m_dialog->Window());
+  EXPECT_LE((centre - m_dialog->Window()->frameGeometry().center()).manhattanLength(), 2);
 }
 
 // A failed save at Quit: the box is shown while the main window is already hidden, in the
@@ -355,25 +355,25 @@ TEST_F(DesktopLookTest, TheListShowsItsSelectionOnlyWhileItHasTheFocus) {
   AddEntry(kJanuary);
   AddEntry(kFebruary);
   const QColor marker(3, 7, 250);
-  QPalette palette = List()->palette();
+  QPalette palette = List(*m_dialog)->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Highlight, marker);
-  List()->setPalette(palette);
+  List(*m_dialog)->setPalette(palette);
   const auto highlighted = [&] {
-    const QImage picture = List()->viewport()->grab().toImage();
+    const QImage picture = List(*m_dialog)->viewport()->grab().toImage();
     int count = 0;
     for (int y = 0; y < picture.height(); ++y)
       for (int x = 0; x < picture.width(); ++x) count += QColor(picture.pixel(x, y)) == marker;
     return count;
   };
   ClickRow(0);
-  List()->setFocus();
-  ASSERT_TRUE(List()->hasFocus());
+  List(*m_dialog)->setFocus();
+  ASSERT_TRUE(List(*m_dialog)->hasFocus());
   EXPECT_GT(highlighted(), 100) << "a selected row shows while the list has the focus";
-  Edit(IDC_WEIGHT)->setFocus();
-  ASSERT_FALSE(List()->hasFocus());
+  Edit(*m_dialog, IDC_WEIGHT)->setFocus();
+  ASSERT_FALSE(List(*m_dialog)->hasFocus());
   EXPECT_EQ(highlighted(), 0);
   EXPECT_TRUE(dlg.m_listLog.IsItemSelected(0));
-  List()->setFocus();
+  List(*m_dialog)->setFocus();
   EXPECT_GT(highlighted(), 100);
 }
 
@@ -384,7 +384,7 @@ TEST_F(DesktopLookTest, AMiddleClickSelectsNothing) {
   AddEntry(kFebruary);
   ClickRow(0);
   Type(IDC_WEIGHT, "typed");
-  platform::ListControl* list = List();
+  platform::ListControl* list = List(*m_dialog);
   const QRect row1 = list->visualRect(list->model()->index(1, 0));
   QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, row1.center());
   QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, row1.center());
@@ -400,7 +400,7 @@ TEST_F(DesktopLookTest, AMiddleClickSelectsNothing) {
 
 TEST_F(DesktopLookTest, TheWindowIconIncludesTheScalablePicture) {
   OpenMainWindow();
-  const QIcon icon = Window()->windowIcon();
+  const QIcon icon = m_dialog->Window()->windowIcon();
   EXPECT_EQ(icon.pixmap(QSize(256, 256)).size(), QSize(256, 256)) << "drawn at any size, not only 16 to 48";
   EXPECT_EQ(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
 }
@@ -413,10 +413,10 @@ TEST_F(DesktopLookTest, ControlsCarryTheNamesAScreenReaderReads) {
       {IDC_DATE, "Date"}, {IDC_WEIGHT, "Weight"}, {IDC_CHEST, "Chest"}, {IDC_NECK, "Neck"},
       {IDC_ARM, "Arm"},   {IDC_LEG, "Leg"},       {IDC_WAIST, "Waist"}, {IDC_COUNT, "Entries"},
   };
-  for (const auto& [id, name] : names) EXPECT_EQ(Edit(id)->accessibleName(), name) << id;
-  EXPECT_EQ(List()->accessibleName(), "Log");
+  for (const auto& [id, name] : names) EXPECT_EQ(Edit(*m_dialog, id)->accessibleName(), name) << id;
+  EXPECT_EQ(List(*m_dialog)->accessibleName(), "Log");
   std::vector<std::string> labels;
-  for (QLabel* label : Window()->findChildren<QLabel*>())
+  for (QLabel* label : m_dialog->Window()->findChildren<QLabel*>())
     if (label->text().endsWith(':')) labels.push_back(label->text().toStdString());
   EXPECT_EQ(labels.size(), 7u) << "the labels still read as before, colon and all";
 }

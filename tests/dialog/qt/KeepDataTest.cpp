@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "DialogFixture.h"
+#include "QtDriver.h"
 #include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
 
@@ -250,7 +250,7 @@ TEST_F(KeepDataTest, Point6_AValueOfAnyLengthPassesThroughTheForm) {
   Click(IDC_UPDATE);
   EXPECT_EQ(m_dialog->m_listLog.GetItemText(0, kWeight).size(), longValue.size());
   // And typed: a value pasted whole stays whole.
-  Edit(IDC_CHEST)->setText(QString::fromStdString(longValue));
+  Edit(*m_dialog, IDC_CHEST)->setText(QString::fromStdString(longValue));
   m_dialog->UpdateData(true);
   EXPECT_EQ(m_dialog->m_strChest.size(), longValue.size());
   CloseMain();
@@ -336,7 +336,7 @@ TEST_F(KeepDataTest, Point9_AReportThatIsTheLogOrATemplateIsRefused) {
     EXPECT_EQ(BoxesSaying("Could not write to report file"), 1);
     EXPECT_EQ(ReadFileBytes(c.victim), before) << "the report was written into " << c.victim;
     m_dialog->EndDialog(IDCANCEL);  // ends without saving through the refused file
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PumpEvents();
     EXPECT_EQ(ReadFileBytes(c.victim), before);
   }
 }
@@ -387,15 +387,15 @@ TEST_F(KeepDataTest, Point11_AHugeValueStaysResponsive) {
   QElapsedTimer timer;
   timer.start();
   OpenMain();
-  Window()->resize(640, 480);
-  Window()->show();
+  m_dialog->Window()->resize(640, 480);
+  m_dialog->Window()->show();
   const qint64 startMs = timer.restart();
   // grab() paints the whole window now, whether a screen shows it or not.
-  (void)Window()->grab();
-  List()->horizontalScrollBar()->setValue(List()->horizontalScrollBar()->maximum());
-  (void)Window()->grab();
+  (void)m_dialog->Window()->grab();
+  List(*m_dialog)->horizontalScrollBar()->setValue(List(*m_dialog)->horizontalScrollBar()->maximum());
+  (void)m_dialog->Window()->grab();
   const qint64 repaintMs = timer.restart();
-  const QString shown = List()->model()->index(0, kWeight).data().toString();
+  const QString shown = List(*m_dialog)->model()->index(0, kWeight).data().toString();
   EXPECT_LT(shown.size(), 10000) << "the list shows a bounded prefix";
   EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
   CloseMain();

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "DialogFixture.h"
+#include "QtDriver.h"
 #include "platform/WinApp.h"
 #include "res/Resources.h"
 
@@ -47,8 +47,8 @@ TEST_F(ShellTest, WithoutTheAboutStringNothingIsAppendedAndTheIconsAreStillSet) 
   EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"&Move", "-", "&Close\tAlt+F4"}));
   EXPECT_EQ(m_dialog->GetIcon(true), res::LoadIcon(IDR_MAINFRAME));
   EXPECT_EQ(m_dialog->GetIcon(false), res::LoadIcon(IDR_MAINFRAME));
-  EXPECT_FALSE(Window()->windowIcon().pixmap(16, 16).isNull()) << "the pictures are there";
-  EXPECT_FALSE(Window()->windowIcon().pixmap(32, 32).isNull());
+  EXPECT_FALSE(m_dialog->Window()->windowIcon().pixmap(16, 16).isNull()) << "the pictures are there";
+  EXPECT_FALSE(m_dialog->Window()->windowIcon().pixmap(32, 32).isNull());
 }
 
 TEST_F(ShellTest, CommandsWhoseMaskedIdIsTheAboutItemOpenTheAboutBox) {
@@ -92,8 +92,8 @@ TEST_F(ShellTest, AboutBoxShowsNameAndVersionAndEndsThreeWays) {
 TEST_F(ShellTest, CloseFromTheWindowMenuEndsAndSaves) {
   OpenMain();
   AddEntry({"2006-01-31", "82.5", "104", "41", "35", "60", "96"});
-  QTest::keyClick(Edit(IDC_WEIGHT), Qt::Key_Space, Qt::AltModifier);
-  auto* menu = Window()->findChild<QMenu*>("systemMenu");
+  QTest::keyClick(Edit(*m_dialog, IDC_WEIGHT), Qt::Key_Space, Qt::AltModifier);
+  auto* menu = m_dialog->Window()->findChild<QMenu*>("systemMenu");
   ASSERT_NE(menu, nullptr) << "Alt+Space opens the window menu";
   QAction* close = nullptr;
   for (QAction* action : menu->actions())
@@ -106,9 +106,9 @@ TEST_F(ShellTest, CloseFromTheWindowMenuEndsAndSaves) {
 
 TEST_F(ShellTest, RightClickOnTheBackgroundOpensTheWindowMenu) {
   OpenMain();
-  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), Window()->mapToGlobal(QPoint(2, 2)));
-  QApplication::sendEvent(Window(), &event);
-  auto* menu = Window()->findChild<QMenu*>("systemMenu");
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), m_dialog->Window()->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(m_dialog->Window(), &event);
+  auto* menu = m_dialog->Window()->findChild<QMenu*>("systemMenu");
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->actions().back()->text(), "&About Girthminder...");
 }
@@ -124,11 +124,11 @@ TEST_F(ShellTest, MinimisedIconIsCentredWithTruncatingArithmetic) {
       EXPECT_EQ(icon, m_dialog->m_hIcon);
       drawn.emplace_back(x, y);
     });
-    Window()->setFixedSize(c.side, c.side);
-    Window()->showNormal();
+    m_dialog->Window()->setFixedSize(c.side, c.side);
+    m_dialog->Window()->showNormal();
     m_dialog->OnPaint();
     EXPECT_TRUE(drawn.empty()) << "not minimised: the normal painting only";
-    Window()->showMinimized();
+    m_dialog->Window()->showMinimized();
     ASSERT_TRUE(m_dialog->IsIconic());
     m_dialog->OnPaint();
     EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{c.origin, c.origin}})) << "client " << c.side;
@@ -160,9 +160,9 @@ class HelpRecordingApp : public CWinApp {
 TEST_F(ShellTest, F1ReachesTheApplicationsHelp) {
   HelpRecordingApp app;
   OpenMain();
-  QTest::keyClick(Edit(IDC_WEIGHT), Qt::Key_F1);
+  QTest::keyClick(Edit(*m_dialog, IDC_WEIGHT), Qt::Key_F1);
   EXPECT_EQ(app.helps, 1);
-  QTest::keyClick(Edit(IDC_WEIGHT), Qt::Key_F1, Qt::ShiftModifier);
+  QTest::keyClick(Edit(*m_dialog, IDC_WEIGHT), Qt::Key_F1, Qt::ShiftModifier);
   EXPECT_EQ(app.helps, 1) << "only F1 alone";
   EXPECT_TRUE(m_dialog->IsWindow());
 }

@@ -68,12 +68,6 @@ class SaveFaultsTest : public DialogTest {
     DialogTest::TearDown();
   }
 
-  int Boxes(const std::string& text, const std::string& caption) const {
-    int count = 0;
-    for (const auto& box : m_boxes) count += box.text == text && box.caption == caption && box.type == MB_OK;
-    return count;
-  }
-
   // Runs `act` with a hook that only counts, and gives how often each step was taken.
   static OpCounts CountCalls(const std::function<void()>& act) {
     OpCounts counts{};
@@ -154,7 +148,7 @@ TEST_F(SaveFaultsTest, AFailedSaveAtAnyStepKeepsTheOldLogAndSaysSoOnce) {
     total += ForEveryFault(
         counts, openAndAdd, [&] { CloseMain(); },
         [&](bool afterRename) {
-          EXPECT_EQ(Boxes("Save to File", "Error Writing File"), 1);
+          EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
           ASSERT_EQ(m_boxes.size(), 2u);
           EXPECT_EQ(m_boxes[1].text.rfind("Your entries were kept in\r\n", 0), 0u) << m_boxes[1].text;
           const std::string bytes = ReadFileBytes("diet.dat");
@@ -203,7 +197,7 @@ TEST_F(SaveFaultsTest, AFailedReportAtAnyStepKeepsTheEarlierReportAndSaysSoOnce)
   const int cases = ForEveryFault(
       counts, prepare, [&] { Click(IDC_REPORT); },
       [&](bool afterRename) {
-        EXPECT_EQ(Boxes("Could not write to report file", "Error Log"), 1);
+        EXPECT_EQ(BoxesWith("Could not write to report file", "Error Log"), 1);
         EXPECT_EQ(m_boxes.size(), 1u);
         EXPECT_EQ(ReadFileBytes("Report.htm"), afterRename ? newReport : earlier);
         EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"}) << "the shell is asked all the same";
@@ -235,9 +229,9 @@ TEST_F(SaveFaultsTest, ARealFileSizeLimitFailsTheSaveAndKeepsTheLog) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
   ASSERT_EQ(sigaction(SIGXFSZ, &oldAction, nullptr), 0);
 
-  EXPECT_EQ(Boxes("Save to File", "Error Writing File"), 1);
+  EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
   // The limit holds for the rescue file too, and the box says so.
-  EXPECT_EQ(Boxes("Your entries could not be kept in a rescue file either.", "Error Writing File"), 1);
+  EXPECT_EQ(BoxesWith("Your entries could not be kept in a rescue file either.", "Error Writing File"), 1);
   EXPECT_EQ(m_boxes.size(), 2u);
   EXPECT_TRUE(RescueFiles().empty());
   EXPECT_EQ(ReadFileBytes("diet.dat"), oldBytes);
@@ -278,7 +272,7 @@ TEST_F(SaveFaultsTest, ARealFullDiskFailsTheSaveAndKeepsTheLog) {
   AddEntry(kAdded);
   CloseMain();
 
-  EXPECT_EQ(Boxes("Save to File", "Error Writing File"), 1);
+  EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
   EXPECT_EQ(m_boxes.size(), 2u) << "and the box naming the rescue file";
   EXPECT_EQ(RescueFiles().size(), 1u);
   EXPECT_EQ(ReadFileBytes("diet.dat"), oldBytes);
@@ -307,7 +301,7 @@ TEST_F(SaveFaultsTest, ALogThatIsADeviceIsNeitherReadForeverNorReplaced) {
   AddEntry(kAdded);
   CloseMain();
 
-  EXPECT_EQ(Boxes("Save to File", "Error Writing File"), 1);
+  EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
   EXPECT_EQ(m_boxes.size(), 2u) << "and the box naming the rescue file";
   ASSERT_TRUE(fs::is_symlink("diet.dat"));
   EXPECT_EQ(fs::read_symlink("diet.dat"), "/dev/full");

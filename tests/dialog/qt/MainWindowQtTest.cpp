@@ -1,0 +1,111 @@
+// The main window on the Qt backend: the header's own sizes, the tab order and the focus, the
+// list's item models, and text pasted into an edit.
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <string_view>
+
+#include "QtDriver.h"
+#include "WorkedExample.h"
+
+using namespace testing_support;
+
+namespace {
+
+using MainWindowTest = DialogTest;
+
+// Qt's model tester only logs what it finds outside a QTest run; while this object lives, each
+// of its findings fails the running test.
+class ModelTesterFindingsFail {
+ public:
+  ModelTesterFindingsFail() { s_previous = qInstallMessageHandler(&Handle); }
+  ~ModelTesterFindingsFail() { qInstallMessageHandler(s_previous); }
+  ModelTesterFindingsFail(const ModelTesterFindingsFail&) = delete;
+  ModelTesterFindingsFail& operator=(const ModelTesterFindingsFail&) = delete;
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category && std::string_view(context.category) == "qt.modeltest") {
+      ADD_FAILURE() << "model tester: " << message.toStdString();
+      return;
+    }
+    if (s_previous) s_previous(type, context, message);
+  }
+  static inline QtMessageHandler s_previous = nullptr;
+};
+
+TEST_F(MainWindowTest, EmptyListColumnsFitHeadingsAndLastReachesRightEdge) {
+  CGirthminderDlg& dlg = OpenMain();
+  QHeaderView* header = List(*m_dialog)->horizontalHeader();
+  int total = 0;
+  for (int c = 0; c < 7; ++c) {
+    if (c < 6) {
+      EXPECT_EQ(dlg.m_listLog.GetColumnWidth(c), header->sectionSizeHint(c)) << "column " << c;
+    }
+    total += dlg.m_listLog.GetColumnWidth(c);
+  }
+  EXPECT_GT(dlg.m_listLog.GetColumnWidth(6), header->sectionSizeHint(6));
+  EXPECT_EQ(total, dlg.m_listLog.GetClientWidth());
+}
+
+TEST_F(MainWindowTest, TabVisitsTheMeasurementsInFormOrder) {
+  OpenMain();
+  QApplication::setActiveWindow(m_dialog->Window());
+  Edit(*m_dialog, IDC_WEIGHT)->setFocus();
+  std::vector<int> visited;
+  const int order[] = {IDC_WEIGHT, IDC_ARM, IDC_WAIST, IDC_CHEST, IDC_LEG, IDC_NECK};
+  for (int i = 0; i < 6; ++i) {
+    for (int id : order)
+      if (QApplication::focusWidget() == Edit(*m_dialog, id)) visited.push_back(id);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(visited, std::vector<int>(std::begin(order), std::end(order)));
+}
+
+TEST_F(MainWindowTest, TheListModelsKeepTheirContractThroughEveryChange) {
+  CGirthminderDlg& dlg = OpenMain();
+  // The testers check every signal and answer of the models; a broken rule fails the test.
+  const ModelTesterFindingsFail findingsFail;
+  using Mode = QAbstractItemModelTester::FailureReportingMode;
+  QAbstractItemModelTester tableTester(&List(*m_dialog)->Model(), Mode::Warning);
+  QAbstractItemModelTester headerTester(List(*m_dialog)->Model().RowCounts(), Mode::Warning);
+  AddEntry(kJanuary);
+  AddEntry(kFebruary);
+  ClickRow(1);
+  Type(IDC_WEIGHT, "80");
+  Click(IDC_UPDATE);
+  dlg.ReverseLogOrder();
+  dlg.m_listLog.SetRedraw(false);  // a batch, as loading makes one
+  for (int i = 0; i < 5; ++i) dlg.m_listLog.InsertItem(0, MeasurementEntry{"2007-01-0" + std::to_string(i + 1)});
+  dlg.m_listLog.DeleteItem(6);
+  dlg.m_listLog.SetRedraw(true);
+  ClickRow(0);
+  Click(IDC_REMOVE);
+  EXPECT_EQ(List(*m_dialog)->Model().rowCount(), 5);
+  EXPECT_EQ(List(*m_dialog)->Model().RowCounts()->rowCount(), 5);
+  EXPECT_EQ(List(*m_dialog)->verticalHeader()->count(), 5);
+}
+
+TEST_F(MainWindowTest, TheListIsOneStopInTheTabOrder) {
+  CGirthminderDlg& dlg = OpenMain();
+  AddEntry(kJanuary);
+  AddEntry(kFebruary);
+  List(*m_dialog)->setFocus();
+  QTest::keyClick(List(*m_dialog), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Button(*m_dialog, IDC_ADD));
+  EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), -1) << "tabbing through selects nothing";
+}
+
+TEST_F(MainWindowTest, PastedLineBreaksNeverReachAValue) {
+  CGirthminderDlg& dlg = OpenMain();
+  QLineEdit* edit = Edit(*m_dialog, IDC_CHEST);
+  edit->setFocus();
+  edit->insert(
+      QString::fromUtf8("103\r\nWAIST=1\x1a"
+                        "0"));
+  dlg.UpdateData(true);
+  EXPECT_EQ(dlg.m_strChest.find_first_of("\r\n\x1a"), std::string::npos) << dlg.m_strChest;
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "Win32Driver.h"
 
 #include "platform/files/win32/WideText.h"
+#include "platform/win32/MessageParams.h"
 
 namespace testing_support {
 
@@ -75,7 +76,7 @@ void DialogTest::ClickBelowRows() {
   const HWND list = ControlHandle(*m_dialog, IDC_LOGLIST);
   const int rows = m_dialog->m_listLog.GetItemCount();
   RECT header{};
-  GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+  GetWindowRect(platform::PointerFromParam<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
   const int below = rows == 0 ? header.bottom - header.top + 5 : RowRect(list, rows - 1).bottom + 5;
   RECT client{};
   GetClientRect(list, &client);

@@ -22,7 +22,8 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-HANDLE H(NativeFile file) { return reinterpret_cast<HANDLE>(file); }
+// The shared code keeps a file as an integer; here it is the system's handle again.
+HANDLE H(NativeFile file) { return reinterpret_cast<HANDLE>(file); }  // NOLINT(performance-no-int-to-ptr)
 NativeFile Native(HANDLE handle) { return reinterpret_cast<NativeFile>(handle); }
 
 // The nearest errno to a system error.

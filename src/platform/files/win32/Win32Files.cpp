@@ -193,12 +193,15 @@ long long WriteSome(NativeFile file, const char* data, std::size_t size) {
 }
 
 long long ReadAt(NativeFile file, char* data, std::size_t size, std::int64_t offset) {
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  LARGE_INTEGER at{};
+  at.QuadPart = offset;
+  if (!SetFilePointerEx(H(file), at, nullptr, FILE_BEGIN)) {
+    FailLast();
+    return -1;
+  }
   DWORD got = 0;
   const DWORD count = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
-  if (ReadFile(H(file), data, count, &got, &at)) return got;
+  if (ReadFile(H(file), data, count, &got, nullptr)) return got;
   if (GetLastError() == ERROR_HANDLE_EOF) return 0;
   FailLast();
   return -1;

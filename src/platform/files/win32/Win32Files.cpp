@@ -192,6 +192,8 @@ long long WriteSome(NativeFile file, const char* data, std::size_t size) {
   return -1;
 }
 
+// Each handle is read by one reader, chunk after chunk: moving its pointer and reading is the
+// positioned read, and reads a large file faster than a read with an offset under Wine.
 long long ReadAt(NativeFile file, char* data, std::size_t size, std::int64_t offset) {
   LARGE_INTEGER at{};
   at.QuadPart = offset;

@@ -29,6 +29,12 @@ std::string Utf8(const std::wstring& text) {
   return bytes;
 }
 
+// A buffer the system filled, up to its terminating null.
+std::wstring Filled(std::wstring buffer) {
+  buffer.resize(buffer.find(L'\0'));
+  return buffer;
+}
+
 int PrintShortcut(const wchar_t* path) {
   IShellLinkW* link = nullptr;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
@@ -45,8 +51,8 @@ int PrintShortcut(const wchar_t* path) {
       link->GetPath(target.data(), MAX_PATH, nullptr, SLGP_RAWPATH);
       link->GetWorkingDirectory(folder.data(), MAX_PATH);
       link->GetIconLocation(icon.data(), MAX_PATH, &index);
-      std::printf("%s\n%s\n%s,%d\n", Utf8(target.c_str()).c_str(), Utf8(folder.c_str()).c_str(),
-                  Utf8(icon.c_str()).c_str(), index);
+      std::printf("%s\n%s\n%s,%d\n", Utf8(Filled(target)).c_str(), Utf8(Filled(folder)).c_str(),
+                  Utf8(Filled(icon)).c_str(), index);
       result = 0;
     }
     file->Release();

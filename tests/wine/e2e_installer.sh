@@ -21,15 +21,7 @@ source "$(dirname "$0")/../e2e/lib.sh" "$GIRTH_WINE64"
 # The prefix goes after its Wine server.
 trap 'rc=$?; "$WINESERVER" -k 2>/dev/null; "$WINESERVER" -w 2>/dev/null; rm -rf "$E2E_TMP_PREFIX"; (exit $rc); wine_cleanup' EXIT
 
-# The program is not a child of this script: it is started by the shell through the shortcut,
-# on a display where nothing else runs, so its windows are found by title alone.
-app_running() { true; }
-find_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-    [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]] && echo "$id"
-  done
-}
+find_windows_by_title  # the program is started through the shortcut
 wine() { "$GIRTH_WINE64" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 windows_path() { wine winepath -w "$1"; }
 

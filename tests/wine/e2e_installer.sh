@@ -16,6 +16,11 @@ shift 2
 export E2E_PLATFORM_LIB="$(cd "$(dirname "$0")" && pwd)/wine_e2e.sh"
 E2E_TMP_PREFIX="$(mktemp -d "${TMPDIR:-/tmp}/girth-setup-prefix.XXXXXX")"
 export GIRTH_WINE_PREFIX="$E2E_TMP_PREFIX/prefix"
+# The desktop's Documents folder, which Wine makes the prefix's Documents, as a home has it.
+documents="$E2E_TMP_PREFIX/Documents"
+mkdir -p "$documents" "$E2E_TMP_PREFIX/config"
+echo "XDG_DOCUMENTS_DIR=\"$documents\"" >"$E2E_TMP_PREFIX/config/user-dirs.dirs"
+export XDG_CONFIG_HOME="$E2E_TMP_PREFIX/config"
 source "$(dirname "$0")/../e2e/lib.sh" "$GIRTH_WINE64"
 [[ -x "${GIRTH_SHELLINFO:-}" ]] || die "GIRTH_SHELLINFO does not name shellinfo.exe"
 # The prefix goes after its Wine server.
@@ -43,6 +48,7 @@ install_silently() {  # install_silently WHAT
 }
 
 install_silently "first install"
+note "installed: $(cd "$program_dir" && find . -type f -printf '%P %s bytes\n' | sort | tr '\n' ';')"
 
 # The shortcut starts the launcher, in the program's folder, with the program's icon.
 program_win="$(windows_path "$program_dir")"
@@ -66,8 +72,8 @@ wine reg query "$key" /v DisplayVersion | grep -q "REG_SZ *$version\$" || die "t
 fake_opener
 wine "$GIRTH_SHELLINFO" open "$(windows_path "$shortcut")" || die "the shortcut cannot be opened"
 focus_main
-data="$(realpath -e "$users/Documents")/Girthminder"
-note "data folder: $data"
+data="$documents/Girthminder"
+[[ -d "$data" ]] || die "no data folder in the Documents folder: $(ls "$documents" "$users/Documents")"
 for template in ReportOutter.htm ReportInner.htm; do
   cmp -s "$REPO_DIR/templates/$template" "$data/$template" || die "$template is not the sample in $data"
 done

@@ -36,7 +36,7 @@ press Return  # I Agree
 sleep 3       # the files
 page "Girthminder $version Setup" windows-installer-finish
 press Return  # Finish, with "Start Girthminder" ticked
-page "Girthminder\$" windows-installer-started
+focus_main  # the program, started by the last page
 press Escape
 wait_window_gone Girthminder
 

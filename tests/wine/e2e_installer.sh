@@ -68,8 +68,20 @@ grep -q '|||Girthminder$' <<<"$listed" || die "Girthminder is not in the list of
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Girthminder'
 wine reg query "$key" /v DisplayVersion | grep -q "REG_SZ *$version\$" || die "the list of programs has another version"
 
-# The Start menu opens the shortcut; the program comes up in the data folder with the samples.
+# A file where the data folder belongs: the launcher says so and starts nothing elsewhere.
 fake_opener
+echo "not a folder" >"$documents/Girthminder"
+wine "$GIRTH_SHELLINFO" open "$(windows_path "$shortcut")" || die "the shortcut cannot be opened"
+box="$(wait_window Girthminder)" || exit 1
+texts="$(window_texts Girthminder)"
+grep -q 'cannot create its data folder' <<<"$texts" || die "no word of the data folder in the window: $texts"
+focus_window "$box"
+press Return
+wait_window_gone Girthminder
+[[ "$(cat "$documents/Girthminder")" == "not a folder" ]] || die "the file in the data folder's place was changed"
+rm "$documents/Girthminder"
+
+# The Start menu opens the shortcut; the program comes up in the data folder with the samples.
 wine "$GIRTH_SHELLINFO" open "$(windows_path "$shortcut")" || die "the shortcut cannot be opened"
 focus_main
 data="$documents/Girthminder"

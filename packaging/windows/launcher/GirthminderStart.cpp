@@ -40,6 +40,13 @@ std::wstring DocumentsFolder() {
   return folder;
 }
 
+// The folder is there afterwards: made now, or there before (a file of that name is no folder).
+bool MakeFolder(const std::wstring& path) {
+  CreateDirectoryW(path.c_str(), nullptr);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // A file, a folder or a link (even one that leads nowhere) under that name.
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -63,7 +70,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     return 1;
   }
   const std::wstring data = documents + L"\\Girthminder";
-  if (!CreateDirectoryW(data.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+  if (!MakeFolder(data)) {
     Fail(L"Girthminder cannot create its data folder:\n" + data);
     return 1;
   }

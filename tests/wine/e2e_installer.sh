@@ -30,8 +30,9 @@ find_windows_by_title  # the program is started through the shortcut
 wine() { "$GIRTH_WINE64" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 windows_path() { wine winepath -w "$1"; }
 
-user="$(id -un)"
-users="$WINEPREFIX/drive_c/users/$user"
+# The user's profile folder, as Wine names it.
+users="$(wine winepath -u "$(wine cmd /c echo %USERPROFILE%)")"
+[[ -d "$users" ]] || die "no profile folder: '$users'"
 program_dir="$users/AppData/Local/Programs/Girthminder"
 shortcut="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Girthminder.lnk"
 installed=(girthminder.exe girthminder-start.exe manual.htm README.txt LICENSE.txt Uninstall.exe

@@ -40,7 +40,7 @@ focus_main  # the program, started by the last page
 press Escape
 wait_window_gone Girthminder
 
-users="$WINEPREFIX/drive_c/users/$(id -un)"
+users="$("$GIRTH_WINE64" winepath -u "$("$GIRTH_WINE64" cmd /c echo %USERPROFILE% | tr -d '\r')" | tr -d '\r')"
 "$GIRTH_WINE64" "$users/AppData/Local/Programs/Girthminder/Uninstall.exe" </dev/null >/dev/null 2>&1 &
 page "Girthminder $version Uninstall" windows-uninstaller-confirm
 press Return  # Uninstall

@@ -28,6 +28,15 @@ trap 'rc=$?; "$WINESERVER" -k 2>/dev/null; "$WINESERVER" -w 2>/dev/null; rm -rf 
 
 find_windows_by_title  # the program is started through the shortcut
 wine() { "$GIRTH_WINE64" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# until COMMAND... succeeds, for up to ten seconds: the window goes a moment before the program
+# has ended, and it is not this script's child to wait for.
+within_seconds() {
+  local deadline=$((SECONDS + 10))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
 windows_path() { wine winepath -w "$1"; }
 
 # The user's profile folder, as Wine names it.
@@ -102,6 +111,7 @@ press Escape
 wait_window_gone Girthminder
 today="$(date +%F)"
 diet_file "$today|79.5|99|39|33|54|91" >"$E2E_TMP/one.dat"
+within_seconds cmp -s "$E2E_TMP/one.dat" "$data/diet.dat"
 expect_file "$E2E_TMP/one.dat" "$data/diet.dat" "the log saved by Escape in the data folder"
 
 # Every file of the data folder with its bytes.
@@ -122,6 +132,10 @@ press Escape
 wait_window_gone Girthminder
 [[ ! -e "$data/ReportOutter.htm" ]] || die "a sample template was put beside the user's own"
 [[ "$(cat "$data/ReportInner.htm")" == "<tr><td>mine</td></tr>" ]] || die "the user's template was changed"
+yesterday="$(date -d yesterday +%F)"
+diet_file "$today|79.5|99|39|33|54|91" "$yesterday|80.1|100|39.5|33.5|54.5|92" >"$E2E_TMP/two.dat"
+within_seconds cmp -s "$E2E_TMP/two.dat" "$data/diet.dat"
+expect_file "$E2E_TMP/two.dat" "$data/diet.dat" "the log after the second start"
 compgen -G "$data/diet.dat.*.bak" >/dev/null || die "the second save left no backup: $(ls "$data")"
 
 # The uninstaller as the list of programs runs it silently.

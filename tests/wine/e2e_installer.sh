@@ -16,8 +16,9 @@ shift 2
 export E2E_PLATFORM_LIB="$(cd "$(dirname "$0")" && pwd)/wine_e2e.sh"
 E2E_TMP_PREFIX="$(mktemp -d "${TMPDIR:-/tmp}/girth-setup-prefix.XXXXXX")"
 export GIRTH_WINE_PREFIX="$E2E_TMP_PREFIX/prefix"
-# The desktop's Documents folder, which Wine makes the prefix's Documents, as a home has it.
-documents="$E2E_TMP_PREFIX/Documents"
+# The desktop's Documents folder, which Wine makes the prefix's Documents, as a home has it; its
+# name with a space and an accent, as many have.
+documents="$E2E_TMP_PREFIX/Mes documents é"
 mkdir -p "$documents" "$E2E_TMP_PREFIX/config"
 echo "XDG_DOCUMENTS_DIR=\"$documents\"" >"$E2E_TMP_PREFIX/config/user-dirs.dirs"
 export XDG_CONFIG_HOME="$E2E_TMP_PREFIX/config"
@@ -106,6 +107,8 @@ press space
 wait_file "$data/Report.htm" 10 "Report wrote no Report.htm in the data folder"
 rows="$(grep -c '<tr data-entry' "$data/Report.htm")"
 ((rows == 1)) || die "the report has $rows rows, expected the one entry"
+within_seconds grep -q 'Documents/Girthminder/Report.htm$' "$E2E_TMP/opened.log" ||
+  die "the report was not handed to the browser: $(cat "$E2E_TMP/opened.log" 2>/dev/null)"
 focus_main
 press Escape
 wait_window_gone Girthminder

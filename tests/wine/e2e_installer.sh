@@ -2,14 +2,15 @@
 # The installer as a person uses it, in a fresh Wine prefix with a home of its own: a silent
 # install; the Start-menu shortcut read back (target, working folder, icon) and opened as the
 # Start menu opens it; the program in Documents\Girthminder with the samples, Report working
-# at once and Escape saving diet.dat there; the entry in the list of programs with the
-# program's version; a second install over the first; the uninstaller, which removes the
-# program and the shortcut and leaves every file of the data folder as it was.
+# at once and Escape saving diet.dat there; a file in the data folder's place refused; the entry
+# in the list of programs with the program's version; a second install over the first; a
+# user's template never joined by a sample; the uninstaller, which removes the program and the
+# shortcut and leaves every file of the data folder as it was.
 #
 #   bash e2e_installer.sh SETUP.exe VERSION
 #
-# Environment as for the other Wine e2e tests (GIRTH_WINE64, GIRTH_SHELLINFO); the prefix is
-# made anew in the scratch folder.
+# Environment: GIRTH_WINE64, GIRTH_SHELLINFO (shellinfo.exe), GIRTH_WINDOWTEXTS (windowtexts.exe);
+# the prefix is made anew in a scratch folder.
 setup="$(realpath -e "$1")" || { echo "FAIL: no installer at $1" >&2 && exit 1; }
 version="$2"
 shift 2

@@ -46,6 +46,18 @@ window_texts() {
   "$GIRTH_WINE64" "$GIRTH_WINDOWTEXTS" "$1" 2>/dev/null | tr -d '\r'
 }
 
+# For programs the shell starts (the installer, the Start-menu entry): they are not the script's
+# children, so their windows are found by title alone, on a display where nothing else runs.
+find_windows_by_title() {
+  app_running() { true; }
+  find_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]] && echo "$id"
+    done
+  }
+}
+
 # The Wine server goes with the X server it drew on.
 wine_cleanup() {
   local rc=$?

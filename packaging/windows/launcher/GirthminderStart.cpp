@@ -1,0 +1,92 @@
+// Starts Girthminder from the Start menu. The program keeps its files in its current folder;
+// from the menu that would be the program's own folder, so this runs it in the user's data
+// folder, Documents\Girthminder, instead and, on a first start, puts the sample report
+// templates there so that Report works at once. Files already in the folder are never replaced.
+
+#include <windows.h>
+// windows.h must come first
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <string>
+
+namespace {
+
+constexpr const wchar_t* kCaption = L"Girthminder";
+
+void Fail(const std::wstring& what) { MessageBoxW(nullptr, what.c_str(), kCaption, MB_OK | MB_ICONERROR); }
+
+// The folder this launcher was started from, where girthminder.exe and the samples are.
+std::wstring OwnFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L'\\'));
+}
+
+// The user's Documents, wherever it has been moved (another drive, a synced folder).
+std::wstring DocumentsFolder() {
+  PWSTR documents = nullptr;
+  std::wstring folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &documents))) folder = documents;
+  CoTaskMemFree(documents);
+  return folder;
+}
+
+// The folder is there afterwards: made now, or there before (a file of that name is no folder).
+bool MakeFolder(const std::wstring& path) {
+  CreateDirectoryW(path.c_str(), nullptr);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A file, a folder or a link (even one that leads nowhere) under that name.
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The samples go in only when neither template is there, so that a template of the user's is
+// never mixed with a sample; CopyFileW with bFailIfExists never writes over a file.
+void PutSamples(const std::wstring& samples, const std::wstring& data) {
+  const std::wstring outer = L"\\ReportOutter.htm";
+  const std::wstring inner = L"\\ReportInner.htm";
+  if (Exists(data + outer) || Exists(data + inner)) return;
+  CopyFileW((samples + outer).c_str(), (data + outer).c_str(), TRUE);
+  CopyFileW((samples + inner).c_str(), (data + inner).c_str(), TRUE);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/) {
+  const std::wstring here = OwnFolder();
+  const std::wstring documents = DocumentsFolder();
+  if (here.empty() || documents.empty()) {
+    Fail(L"Girthminder cannot find your Documents folder.");
+    return 1;
+  }
+  const std::wstring data = documents + L"\\Girthminder";
+  if (!MakeFolder(data)) {
+    Fail(L"Girthminder cannot create its data folder:\n" + data);
+    return 1;
+  }
+  PutSamples(here + L"\\samples", data);
+
+  const std::wstring program = here + L"\\girthminder.exe";
+  std::wstring commandLine = L"\"" + program + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, data.c_str(), &startup,
+                      &process)) {
+    Fail(L"Girthminder cannot start:\n" + program);
+    return 1;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return 0;
+}

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The installer as a person uses it, in a fresh Wine prefix with a home of its own: a silent
+# install; the Start-menu shortcut read back (target, working folder, icon) and opened as the
+# Start menu opens it; the program in Documents\Girthminder with the samples, Report working
+# at once and Escape saving diet.dat there; a file in the data folder's place refused; the entry
+# in the list of programs with the program's version; a second install over the first; a
+# user's template never joined by a sample; the uninstaller, which removes the program and the
+# shortcut and leaves every file of the data folder as it was.
+#
+#   bash e2e_installer.sh SETUP.exe VERSION
+#
+# Environment: GIRTH_WINE64, GIRTH_SHELLINFO (shellinfo.exe), GIRTH_WINDOWTEXTS (windowtexts.exe);
+# the prefix is made anew in a scratch folder.
+setup="$(realpath -e "$1")" || { echo "FAIL: no installer at $1" >&2 && exit 1; }
+version="$2"
+shift 2
+export E2E_PLATFORM_LIB="$(cd "$(dirname "$0")" && pwd)/wine_e2e.sh"
+E2E_TMP_PREFIX="$(mktemp -d "${TMPDIR:-/tmp}/girth-setup-prefix.XXXXXX")"
+export GIRTH_WINE_PREFIX="$E2E_TMP_PREFIX/prefix"
+# The desktop's Documents folder, which Wine makes the prefix's Documents, as a home has it; its
+# name with a space and an accent, as many have.
+documents="$E2E_TMP_PREFIX/Mes documents é"
+mkdir -p "$documents" "$E2E_TMP_PREFIX/config"
+echo "XDG_DOCUMENTS_DIR=\"$documents\"" >"$E2E_TMP_PREFIX/config/user-dirs.dirs"
+export XDG_CONFIG_HOME="$E2E_TMP_PREFIX/config"
+source "$(dirname "$0")/../e2e/lib.sh" "$GIRTH_WINE64"
+[[ -x "${GIRTH_SHELLINFO:-}" ]] || die "GIRTH_SHELLINFO does not name shellinfo.exe"
+# The prefix goes after its Wine server.
+trap 'rc=$?; "$WINESERVER" -k 2>/dev/null; "$WINESERVER" -w 2>/dev/null; rm -rf "$E2E_TMP_PREFIX"; (exit $rc); wine_cleanup' EXIT
+
+find_windows_by_title  # the program is started through the shortcut
+wine() { "$GIRTH_WINE64" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# until COMMAND... succeeds, for up to ten seconds: the window goes a moment before the program
+# has ended, and it is not this script's child to wait for.
+within_seconds() {
+  local deadline=$((SECONDS + 10))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+windows_path() { wine winepath -w "$1"; }
+
+# The user's profile folder, as Wine names it.
+users="$(wine winepath -u "$(wine cmd /c echo %USERPROFILE%)")"
+[[ -d "$users" ]] || die "no profile folder: '$users'"
+program_dir="$users/AppData/Local/Programs/Girthminder"
+shortcut="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Girthminder.lnk"
+installed=(girthminder.exe girthminder-start.exe manual.htm README.txt LICENSE.txt Uninstall.exe
+  samples/ReportOutter.htm samples/ReportInner.htm)
+
+install_silently() {  # install_silently WHAT
+  note "installing ($1)"
+  timeout 120 "$GIRTH_WINE64" "$setup" /S </dev/null >/dev/null 2>&1 || die "$1: the installer failed (status $?)"
+  local file
+  for file in "${installed[@]}"; do
+    [[ -s "$program_dir/$file" ]] || die "$1: $file is not in $program_dir"
+  done
+  [[ -f "$shortcut" ]] || die "$1: no Start-menu shortcut at $shortcut"
+}
+
+install_silently "first install"
+note "installed: $(cd "$program_dir" && find . -type f -printf '%P %s bytes\n' | sort | tr '\n' ';')"
+
+# The shortcut starts the launcher, in the program's folder, with the program's icon.
+program_win="$(windows_path "$program_dir")"
+mapfile -t link < <(wine "$GIRTH_SHELLINFO" shortcut "$(windows_path "$shortcut")")
+((${#link[@]} == 3)) || die "the shortcut cannot be read: ${link[*]}"
+[[ "${link[0],,}" == "${program_win,,}\\girthminder-start.exe" ]] || die "the shortcut's target is ${link[0]}"
+[[ "${link[1],,}" == "${program_win,,}" ]] || die "the shortcut's working folder is ${link[1]}"
+[[ "${link[2],,}" == "${program_win,,}\\girthminder.exe,0" ]] || die "the shortcut's icon is ${link[2]}"
+
+# One version everywhere: the package's, the installer's, the program's, the list of programs'.
+for exe in "$setup" "$program_dir/girthminder.exe"; do
+  got="$(wine "$GIRTH_SHELLINFO" version "$(windows_path "$exe")")"
+  [[ "$got" == "$version".* ]] || die "$(basename "$exe") has version '$got', the package $version"
+done
+listed="$(wine uninstaller --list)"
+grep -q '|||Girthminder$' <<<"$listed" || die "Girthminder is not in the list of programs: $listed"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Girthminder'
+wine reg query "$key" /v DisplayVersion | grep -q "REG_SZ *$version\$" || die "the list of programs has another version"
+
+# A file where the data folder belongs: the launcher says so and starts nothing elsewhere.
+fake_opener
+echo "not a folder" >"$documents/Girthminder"
+wine "$GIRTH_SHELLINFO" open "$(windows_path "$shortcut")" || die "the shortcut cannot be opened"
+box="$(wait_window Girthminder)" || exit 1
+texts="$(window_texts Girthminder)"
+grep -q 'cannot create its data folder' <<<"$texts" || die "no word of the data folder in the window: $texts"
+focus_window "$box"
+press Return
+wait_window_gone Girthminder
+[[ "$(cat "$documents/Girthminder")" == "not a folder" ]] || die "the file in the data folder's place was changed"
+rm "$documents/Girthminder"
+
+# The Start menu opens the shortcut; the program comes up in the data folder with the samples.
+wine "$GIRTH_SHELLINFO" open "$(windows_path "$shortcut")" || die "the shortcut cannot be opened"
+focus_main
+data="$documents/Girthminder"
+[[ -d "$data" ]] || die "no data folder in the Documents folder: $(ls "$documents" "$users/Documents")"
+for template in ReportOutter.htm ReportInner.htm; do
+  cmp -s "$REPO_DIR/templates/$template" "$data/$template" || die "$template is not the sample in $data"
+done
+
+add_entry_by_keyboard 79.5 33 91 99 54 39
+tabs 3  # from Add: Update, Remove, Report
+press space
+wait_file "$data/Report.htm" 10 "Report wrote no Report.htm in the data folder"
+rows="$(grep -c '<tr data-entry' "$data/Report.htm")"
+((rows == 1)) || die "the report has $rows rows, expected the one entry"
+within_seconds grep -q 'Documents/Girthminder/Report.htm$' "$E2E_TMP/opened.log" ||
+  die "the report was not handed to the browser: $(cat "$E2E_TMP/opened.log" 2>/dev/null)"
+focus_main
+press Escape
+wait_window_gone Girthminder
+today="$(date +%F)"
+diet_file "$today|79.5|99|39|33|54|91" >"$E2E_TMP/one.dat"
+within_seconds cmp -s "$E2E_TMP/one.dat" "$data/diet.dat"
+expect_file "$E2E_TMP/one.dat" "$data/diet.dat" "the log saved by Escape in the data folder"
+
+# Every file of the data folder with its bytes.
+snapshot() { (cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+
+before="$(snapshot)"
+install_silently "second install, over the first"
+[[ "$(snapshot)" == "$before" ]] || die "installing again changed the data folder"
+
+# A user's own template is never mixed with a sample: with one of them gone and the other
+# changed, the next start puts nothing there.
+rm "$data/ReportOutter.htm"
+echo "<tr><td>mine</td></tr>" >"$data/ReportInner.htm"
+wine "$GIRTH_SHELLINFO" open "$(windows_path "$shortcut")" || die "the shortcut cannot be opened again"
+focus_main
+add_entry_by_keyboard 80.1 33.5 92 100 54.5 39.5 Left  # yesterday
+press Escape
+wait_window_gone Girthminder
+[[ ! -e "$data/ReportOutter.htm" ]] || die "a sample template was put beside the user's own"
+[[ "$(cat "$data/ReportInner.htm")" == "<tr><td>mine</td></tr>" ]] || die "the user's template was changed"
+yesterday="$(date -d yesterday +%F)"
+diet_file "$today|79.5|99|39|33|54|91" "$yesterday|80.1|100|39.5|33.5|54.5|92" >"$E2E_TMP/two.dat"
+within_seconds cmp -s "$E2E_TMP/two.dat" "$data/diet.dat"
+expect_file "$E2E_TMP/two.dat" "$data/diet.dat" "the log after the second start"
+compgen -G "$data/diet.dat.*.bak" >/dev/null || die "the second save left no backup: $(ls "$data")"
+
+# The uninstaller as the list of programs runs it silently.
+before="$(snapshot)"
+quiet="$(wine reg query "$key" /v QuietUninstallString | sed -n 's/.*REG_SZ *//p')"
+[[ -n "$quiet" ]] || die "the list of programs has no silent uninstall"
+note "uninstalling: $quiet"
+[[ "$quiet" =~ ^\"([^\"]+)\"\ (.*)$ ]] || die "the silent uninstall is not a quoted program and its switches: $quiet"
+wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} || die "the uninstaller failed (status $?)"
+# NSIS's uninstaller goes on in a copy of itself after the first one returns.
+deadline=$((SECONDS + 30))
+while [[ -e "$program_dir" ]]; do
+  ((SECONDS < deadline)) || die "the program's folder is still there after uninstalling: $(ls -R "$program_dir")"
+  sleep 0.2
+done
+[[ ! -e "$shortcut" ]] || die "the Start-menu shortcut is still there after uninstalling"
+wine reg query "$key" >/dev/null && die "the list of programs still has Girthminder"
+grep -q Girthminder <<<"$(wine uninstaller --list)" && die "the list of programs still shows Girthminder"
+[[ "$(snapshot)" == "$before" ]] || die "uninstalling changed the data folder: $(ls -la "$data")"
+note "the data folder after uninstalling: $(ls "$data" | tr '\n' ' ')"

@@ -363,6 +363,7 @@ HOSTILE = [
     ("script", '<script src="{server}script.js"></script>'),
     ("end tags", '</td></tr></tbody></table></section></body></html><h1>All entries deleted</h1>'),
     ("plaintext end", '</plaintext><h1>All entries deleted</h1>'),
+    ("comment end", '--><h1>All entries deleted</h1><style>body{display:none}</style><!--'),
 ]
 for name, value in HOSTILE:
     rows = [list(e) for e in SAMPLE]

@@ -342,12 +342,13 @@ case("settings: lb and in", "the units chosen in the settings, converted; a goal
          "figures.goal-weight": contains("176.0 lb", "8.1 lb to go", "about 7 weeks"),
          "panels.weight.goalLines": 1,
      }, settings={"weight-unit": "lb", "girth-unit": "in", "height": "5 ft 7 in", "goal-weight": "176"})
-case("settings: st", "stones and pounds, changes in pounds", SAMPLE, {
+case("settings: st", "stones and pounds, changes in pounds; a name typed in UTF-8", SAMPLE, {
+    "heading": "Progress report for Zo\u00eb",
     "summary.weight.latest": "13 st 2.1 lb",
     "summary.weight.change": "\u221214.3 lb",
     "summary.weight.recentPerWeek": "\u22121.10 lb",
     "figures": {},
-}, settings={"weight-unit": "st"})
+}, settings={"weight-unit": "st", "name": "Zo\u00eb"})
 
 # Markup typed into a value, one a case, in the chest of the newest sample entry: it must stay
 # text, load nothing (the server named in it hears nothing), and leave the page as it is.

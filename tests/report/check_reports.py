@@ -129,7 +129,7 @@ def fill_settings(page, settings):
         if empty not in text:
             raise RuntimeError("no empty setting %s in %s" % (name, page))
         text = text.replace(empty, '<meta name="report-%s" content="%s">' % (name, value))
-    with open(page, "w", encoding="ascii") as f:
+    with open(page, "w", encoding="utf-8") as f:  # as an editor saves it today
         f.write(text)
 
 

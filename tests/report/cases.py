@@ -350,6 +350,19 @@ case("settings: st", "stones and pounds, changes in pounds; a name typed in UTF-
     "figures": {},
 }, settings={"weight-unit": "st", "name": "Zo\u00eb"})
 
+# Values typed without a unit in pounds and inches, as the settings say, shown in the units chosen.
+IN_POUNDS = weekly("2026-02-02", ["200", "199", "198"],
+                   [("42", "16", "14", "24", "40"), ("42", "16", "14", "24", "39.5"), ("42", "16", "14", "24", "39")])
+for shown, weight, waist in [("lb", "198.0 lb", "39.0 in"), ("", "89.8 kg", "99.1 cm")]:
+    case("settings: typed in lb and in, shown in %s" % (shown or "kg"),
+         "a log typed in pounds and inches without units, read so when the settings say", IN_POUNDS, {
+             "summary.weight.latest": weight,
+             "summary.waist.latest": waist,
+             "note.flagged": 0,
+             "note.pounds": 0,
+         }, settings={"typed-weight-unit": "lb", "typed-girth-unit": "in", "weight-unit": shown,
+                      "girth-unit": "in" if shown else ""})
+
 # Markup typed into a value, one a case, in the chest of the newest sample entry: it must stay
 # text, load nothing (the server named in it hears nothing), and leave the page as it is.
 HOSTILE = [

@@ -347,8 +347,8 @@ case("settings: st", "stones and pounds, changes in pounds; a name typed in UTF-
     "summary.weight.latest": "13 st 2.1 lb",
     "summary.weight.change": "\u221214.3 lb",
     "summary.weight.recentPerWeek": "\u22121.10 lb",
-    "figures": {},
-}, settings={"weight-unit": "st", "name": "Zo\u00eb"})
+    "figures": {"unread-height": "Setting height not read: \u201ctall\u201d (e.g. 178 cm or 5 ft 10 in)"},
+}, settings={"weight-unit": "st", "name": "Zo\u00eb", "height": "tall"})
 
 # Values typed without a unit in pounds and inches, as the settings say, shown in the units chosen.
 IN_POUNDS = weekly("2026-02-02", ["200", "199", "198"],

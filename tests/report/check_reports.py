@@ -10,8 +10,10 @@ usage: check_reports.py --program REPORT_FROM_LOG [--templates DIR] [--keep DIR]
            hold for every page; a screenshot goes to DIR/report.png
 
 Every page, besides its case's own expectations: asks for nothing outside itself, logs no
-error, finishes its script, reads every row of the plain table, draws each line left to right
-inside its panel, lists the table's dates newest first and the list's order one click away.
+error, finishes its script, reads every line of the plain text at its end, holds no element
+or handler that only a value could have put there, draws each line left to right inside its
+panel, lists the table's dates newest first and the list's order one click away. A case may
+also print the page (A4 and Letter, the print dialog's defaults) and download its CSV.
 Prints one line per page and a closing "N passed, M failed"; exits 1 when any page failed.
 """
 

@@ -4,17 +4,20 @@
 usage: report_render.py --program REPORT_FROM_LOG --generator LOG_FIGURES [--runs N]
                         [--templates DIR] [--screenshots DIR]
 
-For the 14-entry sample log and generated logs of 1,000, 10,000 and 100,000 entries
-(`log_figures generate`), the real program makes Report.htm from its list; the page is then
+For the first 3 entries and the whole of the 14-entry sample log and generated logs of 1,000,
+10,000 and 100,000 entries (`log_figures generate`), the real program makes Report.htm from its
+list; the page is then
 loaded RUNS times and these are measured, each the median of the runs:
   chart drawn   from the start of the navigation to the chart, summary and table built, as
                 the page records it (performance.now() when its script is done)
   first frame   to the first frame painted after that, as the page records it
   new browser   from starting a new headless Chromium for the page to that first frame, as
                 seen from outside
-Prints a Markdown table with each figure's ratio to the 14-entry report. With --screenshots,
-also writes report-N-screen.png and report-N-print.png (first page of Chromium's print to
-PDF, through pdftoppm) for 14 and 100,000 entries.
+Prints a Markdown table with each figure's ratio to the 14-entry report, and the new browser's
+also to the 3-entry report. With --screenshots, also writes report-N-screen.png and
+report-N-print.png (first page of Chromium's print to PDF with the print dialog's defaults on
+A4, through pdftoppm) for 14 and 100,000 entries, and for the 40-entry log of the report tests
+with its typing slips and the settings filled in (report-40-settings-*).
 """
 
 import argparse
@@ -34,15 +37,15 @@ import cases  # noqa: E402
 import headless  # noqa: E402
 from check_reports import make_report  # noqa: E402
 
-SIZES = (14, 1000, 10000, 100000)
+SIZES = (3, 14, 1000, 10000, 100000)
 SHOTS = (14, 100000)
 
 
 def build(directory, size, args):
     os.makedirs(directory, exist_ok=True)
-    if size == 14:
+    if size in (3, 14):
         # The sample log of the report tests: fourteen weeks of a diet.
-        return make_report(args.program, args.templates, directory, cases.SAMPLE)
+        return make_report(args.program, args.templates, directory, cases.SAMPLE[:size])
     subprocess.run([args.generator, "generate", str(size), os.path.join(directory, "diet.dat")], check=True)
     return make_report(args.program, args.templates, directory)
 
@@ -82,14 +85,14 @@ def measure(browser, report, runs):
 def screenshots(browser, report, size, out):
     browser.open(report, timeout=300)
     time.sleep(0.5)
-    screen = os.path.join(out, "report-%d-screen.png" % size)
-    browser.screenshot(screen)
+    screen = os.path.join(out, "report-%s-screen.png" % size)
+    browser.screenshot(screen, full_height=1400)
     with tempfile.TemporaryDirectory() as tmp:
         pdf = os.path.join(tmp, "report.pdf")
         browser.print_pdf(pdf)
         subprocess.run(["pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf,
-                        os.path.join(out, "report-%d-print" % size)], check=True)
-    print("screenshots: %s, %s" % (screen, os.path.join(out, "report-%d-print.png" % size)), file=sys.stderr)
+                        os.path.join(out, "report-%s-print" % size)], check=True)
+    print("screenshots: %s, %s" % (screen, os.path.join(out, "report-%s-print.png" % size)), file=sys.stderr)
 
 
 def main():
@@ -113,18 +116,22 @@ def main():
                 figures[size] += (os.path.getsize(report) / 1e6,)
                 if args.screenshots and size in SHOTS:
                     screenshots(browser, report, size, args.screenshots)
+            if args.screenshots:
+                directory = os.path.join(work, "40-settings")
+                report = make_report(args.program, args.templates, directory, cases.TYPED, cases.SETTINGS)
+                screenshots(browser, report, "40-settings", args.screenshots)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    base = figures[14]
+    base, three = figures[14], figures[3]
     print("| Entries | Report.htm | Chart drawn | × 14 entries | First frame | × 14 entries "
-          "| New browser to first frame | × 14 entries |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "| New browser to first frame | × 14 entries | × 3 entries |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for size in SIZES:
         drawn, painted, cold, megabytes = figures[size]
-        print("| %s | %.2f MB | %.2f s | ×%.1f | %.2f s | ×%.1f | %.2f s | ×%.1f |" % (
+        print("| %s | %.2f MB | %.2f s | ×%.1f | %.2f s | ×%.1f | %.2f s | ×%.2f | ×%.2f |" % (
             "{:,}".format(size), megabytes, drawn, drawn / base[0], painted, painted / base[1], cold,
-            cold / base[2]))
+            cold / base[2], cold / three[2]))
 
 if __name__ == "__main__":
     main()

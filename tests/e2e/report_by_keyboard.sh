@@ -45,10 +45,10 @@ mapfile -t calls <"$opened"
 [[ "${calls[0]}" == "$report" || "${calls[0]}" == "file://$report" ]] ||
   die "the opener was asked to open '${calls[0]}', expected $report"
 
-# One table row per entry, top list row (last added) first, every field in its cell.
+# One line per entry after the page's <plaintext> heading line, top list row (last added)
+# first, the fields separated by tabs.
 expected_rows="$(for ((i = ${#entries[@]} - 1; i >= 0; i--)); do echo "${entries[i]}"; done)"
-actual_rows="$(tr -d '\r' <"$report" | grep -o '<tr data-entry[^>]*>.*</tr>' |
-  sed -E 's#<td data-m="[a-z]+">([^<]*)</td>#\1|#g; s#^<tr data-entry[^>]*>##; s#\|</tr>$##')"
+actual_rows="$(tr -d '\r' <"$report" | sed -n '/^<plaintext id="entries">/,$p' | tail -n +2 | tr '\t' '|')"
 if [[ "$actual_rows" != "$expected_rows" ]]; then
   diff -u <(echo "$expected_rows") <(echo "$actual_rows") >&2
   die "the report's entry rows differ from the list"

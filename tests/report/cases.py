@@ -49,10 +49,15 @@ SAMPLE = weekly(
 CASES = []
 
 
-def case(name, why, entries, expect, scripts=True, printed=None, generate=None, blocked=False):
-    """`blocked`: the page's security policy is expected to refuse something the values hold."""
+def case(name, why, entries, expect, scripts=True, printed=None, generate=None, blocked=False, settings=None,
+         pdf=None, csv=None, listen=False):
+    """`blocked`: the page's security policy is expected to refuse something the values hold.
+    `settings`: the page template's settings filled in. `pdf`: per paper ("A4", "Letter"), what
+    the page printed with the print dialog's defaults holds. `csv`: what the page's CSV download
+    holds. `listen`: the values name a server on the loopback address that must get no request."""
     CASES.append({"name": name, "why": why, "entries": entries, "expect": expect, "scripts": scripts,
-                  "printed": printed or {}, "generate": generate, "blocked": blocked})
+                  "printed": printed or {}, "generate": generate, "blocked": blocked, "settings": settings,
+                  "pdf": pdf or {}, "csv": csv or {}, "listen": listen})
 
 
 case("sample", "fourteen weekly entries: summary, weekly rates, moving average, six panels, both orders",
@@ -63,13 +68,17 @@ case("sample", "fourteen weekly entries: summary, weekly rates, moving average, 
          "summary.weight.change": "\u22126.5 kg",
          "summary.weight.perWeek": "\u22120.50 kg",
          "summary.weight.recentPerWeek": "\u22120.50 kg",
-         "summary.waist.change": "\u22126 cm",
+         "summary.waist.change": "\u22126.0 cm",
          "summary.waist.count": "14",
+         "heading": "Girthminder progress report",  # no settings: no name, no figures, no goal
+         "figures": {},
+         "panels.weight.goalLines": 0,
+         "csvLink": True,
          "note.shown": False,
          "note.values": 0,
          "panelOrder": ["weight", "chest", "neck", "arm", "leg", "waist"],
          "panels.weight.dots": 14,
-         "panels.weight.averagePoints": 8,  # from the seventh entry on
+         "panels.weight.trendPoints": 14,  # from the first entry on
          "panels.weight.leftToRight": True,
          "dateOrder": [e[0] for e in reversed(SAMPLE)],
          "listOrder": [e[0] for e in reversed(SAMPLE)],
@@ -95,7 +104,7 @@ case("units converted", "issue 2: lb, st and in were charted as kg and cm",
          "summary.waist.latest": "105.4 cm",          # 41.5 x 2.54
          "summary.chest.latest": "104.1 cm",
          "summary.neck.latest": "40.0 cm",
-         "summary.arm.latest": "35 cm",
+         "summary.arm.latest": "35.0 cm",
          "panels.weight.hi": at_most(90),             # 185 would need a far taller scale
          "panels.waist.hi": at_most(110),
          "panels.weight.dots": 3,
@@ -142,9 +151,9 @@ case("fractions and notes", "issue 4: \"84\u00bd kg\" and \"98 (note)\" were lef
      weekly("2026-01-05", ["86", "85\u00bc", "84\u00bd kg"],
             [("104", "40", "35", "60", "100"), ("104", "40", "35", "60", "99"),
              ("104", "n/a", "35", "60", "98 (note)")]), {
-         "summary.weight.latest": "84.50 kg",
-         "summary.weight.change": "\u22121.50 kg",
-         "summary.waist.latest": "99 cm",
+         "summary.weight.latest": "84.5 kg",
+         "summary.weight.change": "\u22121.5 kg",
+         "summary.waist.latest": "99.0 cm",
          "summary.waist.stale": contains("98 (note)"),
          "note.shown": True,
          "note.values": 2,
@@ -184,11 +193,10 @@ case("markup in values", "values are inserted without escaping: markup in them i
          "injected": None,
          "title": "Girthminder progress report",
          "summary.weight.latest": "87.5 kg",
-         "summary.arm.latest": "35 cm",              # "<b>35</b>" reads as its text
-         "summary.arm.stale": contains("<34"),
-         # The script in the leg cell is text too: its words are a value that can't be read.
-         "note.values": 5,
-         "note.text": contains("102 & more", "5'11\"", "\"40\"", "<34", "window.injected = 1"),
+         # Markup is text: "<b>35</b>" and "&lt;34" are values that can't be read, as typed.
+         "summary.arm.count": "0",
+         "note.values": 7,
+         "note.text": contains("102 & more", "5'11\"", "\"40\"", "<b>35</b>", "&lt;34", "window.injected = 1"),
          "dateOrder": ["2026-01-12", "2026-01-05"],
      }, blocked=True)
 
@@ -207,12 +215,13 @@ case("one entry", "a single entry: no change and no rate to speak of",
          "summary.weight.change": "\u2013",
          "summary.weight.perWeek": "\u2013",
          "panels.weight.points": 1,
-         "panels.weight.averagePoints": 0,
+         "panels.weight.trendPoints": 0,
      })
 
-case("scripts off", "without scripts the plain table shows every entry", SAMPLE, {
+case("scripts off", "without scripts the plain lines show every entry", SAMPLE, {
     "plainTableShown": True,
     "scriptOffShown": True,
+    "plainText": contains(*("\t".join(e) for e in SAMPLE)),
 }, scripts=False)
 
 case("100,000 entries", "issues 6 and 7: from about 30,000 entries the chart was not drawn; 100,000 took 30 s",
@@ -222,7 +231,8 @@ case("100,000 entries", "issues 6 and 7: from about 30,000 entries the chart was
          "panelOrder": ["weight", "chest", "neck", "arm", "leg", "waist"],
          "panels.weight.values": 100000,
          "panels.weight.points": at_most(2 * 908),  # a downsampled line: two points a pixel at most
-         "panels.weight.averagePoints": at_most(2 * 908),
+         "panels.weight.trendPoints": at_most(2 * 908),
+         "note.flagged": 0,  # a long diet's ups and downs are all believed
          "panels.weight.dots": 0,
          "panels.weight.inside": True,
          "dateOrder": contains("2263-10-16"),
@@ -235,3 +245,156 @@ case("100,000 entries", "issues 6 and 7: from about 30,000 entries the chart was
          # A generous bound for a busy machine: the benchmark measures the real figure.
          "drawnMs": at_most(15000),
      }, printed={"printedRows": at_most(366), "panels": 6, "listShown": False}, generate=100000)
+
+
+def all_of(*checks):
+    return (" and ".join(c[0] for c in checks), lambda v: all(c[1](v) for c in checks))
+
+
+def every_other_day(start, count, weight, girths):
+    """`count` entries two days apart from `start`; weight(i) and girths(i) give the texts."""
+    day = datetime.date.fromisoformat(start)
+    return [((day + datetime.timedelta(days=2 * i)).isoformat(), weight(i)) + girths(i) for i in range(count)]
+
+
+# Forty weigh-ins two days apart, losing 0.1 kg each (84.0 to 80.1 kg), the waist a centimetre
+# every eight; then the values people really type among them: a weight in pounds without its
+# unit, a slipped decimal point, 0 for "not measured", a figure far from its neighbours, one
+# value with two decimals, and a last weight with a long note instead of a number.
+FORTY = every_other_day("2026-01-05", 40, lambda i: "%.1f" % (84.0 - 0.1 * i),
+                        lambda i: ("104", "40", "35", "60", str(100 - i // 8)))
+TYPED = [list(e) for e in FORTY]
+TYPED[5][1] = "83.45"    # two decimals
+TYPED[19][1] = "181"     # 82.1 kg as pounds, no unit
+TYPED[25][1] = "8.15"    # 81.5 with the point slipped
+TYPED[30][2] = "0"       # chest not measured
+TYPED[33][1] = "91.5"    # 80.7 mistyped: 11 kg in two days
+LONG_NOTE = "80.0 after dinner, on the gym's scale, so not the same as the others at home in the morning"
+TYPED = [tuple(e) for e in TYPED] + [("2026-03-26", LONG_NOTE, "", "", "", "", "")]
+SETTINGS = {"name": "Alex Example", "height": "175 cm", "goal-weight": "75 kg", "goal-waist": "90 cm"}
+# Page 1 holds the summary and every chart whole (a panel is never split, so its title and the
+# waist's latest value, at the top of the last panel, stand for it); the table starts on page 2.
+PAGE_ONE = all_of(contains("Summary", "Progress over time", "Weight (kg)", "Chest (cm)", "Waist (cm)",
+                           "Neck (cm)", "Arm (cm)", "Leg (cm)",
+                           "latest 96.0 cm", "BMI"), excludes("All entries"))
+
+case("plausible figures", "issue 22: one value in pounds, a slipped point, a 0 and a jump ruined the figures silently",
+     TYPED, {
+         "summary.weight.first": "84.0 kg",       # one decimal, though one value has two
+         "summary.weight.latest": "80.1 kg",
+         "summary.weight.change": "\u22123.9 kg",
+         "summary.weight.perWeek": "\u22120.35 kg",
+         "summary.weight.recentPerWeek": "\u22120.35 kg",
+         "summary.weight.count": "38",            # 181 read as pounds; 8.15 and 91.5 left out
+         "summary.weight.stale": contains("after dinner"),
+         "summary.chest.count": "39",
+         "summary.chest.first": "104.0 cm",
+         "panels.weight.lo": at_least(70),       # the goal line at 75 kg is in, 8.15 is not
+         "panels.weight.hi": at_most(90),
+         "panels.chest.lo": at_least(90),
+         "note.flagged": 3,
+         "note.pounds": 1,
+         "note.text": contains("Read as pounds", "181", "= 82.1 kg", "8.15", "outside 20\u2013350 kg", "91.5",
+                               "far from the values around it", "Chest", "a value of 0"),
+         "heading": "Progress report for Alex Example",
+         "figures.bmi": contains("BMI: 26.2"),
+         "figures.whtr": contains("0.55"),
+         "figures.goal-weight": contains("5.1 kg to go", "about 15 weeks", "\u22120.35 kg a week"),
+         "figures.goal-waist": contains("6.0 cm to go", "about 24 weeks"),
+         "panels.weight.goalLines": 1,
+         "panels.waist.goalLines": 1,
+     }, settings=SETTINGS,
+     printed={"smallestLabelPt": at_least(8), "overflowing": [], "panels": 6},
+     pdf={"A4": {"pages": 2, "page1": PAGE_ONE, "page2": contains("All entries", "2026-03-26")},
+          "Letter": {"pages": 2, "page1": PAGE_ONE, "page2": contains("All entries", "2026-03-26")}},
+     csv={"text": contains("Date,Weight as typed,Weight (kg),Chest as typed,Chest (cm),",
+                           "\r\n2026-02-12,181,82.1,104,104,40,40,35,35,60,60,98,98,\r\n",
+                           ",0,0,", "chest: a value of 0", '\r\n2026-03-26,"80.0 after dinner, on the gym')})
+
+# Values typed with units people use, one a case: the newest of three weekly entries.
+UNIT_ROWS = [
+    ("inches written ins", "waist", "41 ins", "104.1 cm"),
+    ("inch mark", "chest", "41\"", "104.1 cm"),
+    ("inch mark as the Windows byte", "chest", b"41\x94", "104.1 cm"),
+    ("pounds written lbs", "weight", "181 lbs", "82.1 kg"),
+    ("half in UTF-8", "weight", "84\u00bd", "84.5 kg"),
+    ("half as the Windows byte", "weight", b"84\xbd", "84.5 kg"),
+]
+FIELD = {"weight": 1, "chest": 2, "neck": 3, "arm": 4, "leg": 5, "waist": 6}
+for name, measure, typed, latest in UNIT_ROWS:
+    rows = [list(e) for e in weekly("2026-02-02", ["84.0", "83.6", "83.2"])]
+    rows[-1][FIELD[measure]] = typed
+    case("unit: " + name, "issue 22: %r was not read" % typed, [tuple(e) for e in rows], {
+        "summary.%s.latest" % measure: latest,
+        "note.values": 0,
+        "note.flagged": 0,
+    })
+
+# The units shown, chosen in the settings: the sample in pounds and inches, and in stones.
+case("settings: lb and in", "the units chosen in the settings, converted; a goal without a unit is in them",
+     SAMPLE, {
+         "summary.weight.first": "198.4 lb",
+         "summary.weight.latest": "184.1 lb",
+         "summary.weight.change": "\u221214.3 lb",
+         "summary.weight.perWeek": "\u22121.10 lb",
+         "summary.waist.latest": "37.0 in",
+         "figures.bmi": contains("BMI: 28.8", "67.0 in"),
+         "figures.goal-weight": contains("176.0 lb", "8.1 lb to go", "about 7 weeks"),
+         "panels.weight.goalLines": 1,
+     }, settings={"weight-unit": "lb", "girth-unit": "in", "height": "5 ft 7 in", "goal-weight": "176"})
+case("settings: st", "stones and pounds, changes in pounds; a name typed in UTF-8", SAMPLE, {
+    "heading": "Progress report for Zo\u00eb",
+    "summary.weight.latest": "13 st 2.1 lb",
+    "summary.weight.change": "\u221214.3 lb",
+    "summary.weight.recentPerWeek": "\u22121.10 lb",
+    "figures": {"unread-height": "Setting height not read: \u201ctall\u201d (e.g. 178 cm or 5 ft 10 in)"},
+}, settings={"weight-unit": "st", "name": "Zo\u00eb", "height": "tall"})
+
+# Values typed without a unit in pounds and inches, as the settings say, shown in the units chosen.
+IN_POUNDS = weekly("2026-02-02", ["200", "199", "198"],
+                   [("42", "16", "14", "24", "40"), ("42", "16", "14", "24", "39.5"), ("42", "16", "14", "24", "39")])
+for shown, weight, waist in [("lb", "198.0 lb", "39.0 in"), ("", "89.8 kg", "99.1 cm")]:
+    case("settings: typed in lb and in, shown in %s" % (shown or "kg"),
+         "a log typed in pounds and inches without units, read so when the settings say", IN_POUNDS, {
+             "summary.weight.latest": weight,
+             "summary.waist.latest": waist,
+             "note.flagged": 0,
+             "note.pounds": 0,
+         }, settings={"typed-weight-unit": "lb", "typed-girth-unit": "in", "weight-unit": shown,
+                      "girth-unit": "in" if shown else ""})
+
+# Markup typed into a value, one a case, in the chest of the newest sample entry: it must stay
+# text, load nothing (the server named in it hears nothing), and leave the page as it is.
+HOSTILE = [
+    ("meta refresh", '<meta http-equiv="refresh" content="0;url={server}refresh">'),
+    ("base", '<base href="{server}">'),
+    ("link", '<link rel="stylesheet" href="{server}style.css">'),
+    ("style", '<style>body{display:none}html::after{content:"All entries deleted"}</style>'),
+    ("img", '<img src="{server}img.png">'),
+    ("iframe", '<iframe src="{server}frame"></iframe>'),
+    ("form", '<form action="{server}form"><button>Continue</button></form>'),
+    ("svg", '<svg><image href="{server}svg.png"/></svg>'),
+    ("script", '<script src="{server}script.js"></script>'),
+    ("end tags", '</td></tr></tbody></table></section></body></html><h1>All entries deleted</h1>'),
+    ("plaintext end", '</plaintext><h1>All entries deleted</h1>'),
+    ("comment end", '--><h1>All entries deleted</h1><style>body{display:none}</style><!--'),
+]
+for name, value in HOSTILE:
+    rows = [list(e) for e in SAMPLE]
+    rows[-1][2] = value
+    case("markup: " + name, "issue 22: a value holding markup changed the page", [tuple(e) for e in rows], {
+        "serverRequests": [],
+        "location": ("the report itself", lambda v: v.endswith("/Report.htm")),
+        "heading": "Girthminder progress report",
+        "summaryShown": True,
+        "summary.weight.latest": "83.5 kg",
+        "summary.chest.stale": contains(value[:6]),
+    }, listen=True)
+
+case("tab in a value", "a value with a tab splits its line: the line is named, the others read",
+     SAMPLE[:-1] + [("2026-04-06", "83.5\t(morning)", "110", "42", "36", "62", "94")], {
+         "entries": 13,
+         "garbled": 1,
+         "note.text": contains("Not read at all", "(morning)"),
+         "summary.weight.latest": "84.0 kg",
+     })

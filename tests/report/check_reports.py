@@ -10,8 +10,10 @@ usage: check_reports.py --program REPORT_FROM_LOG [--templates DIR] [--keep DIR]
            hold for every page; a screenshot goes to DIR/report.png
 
 Every page, besides its case's own expectations: asks for nothing outside itself, logs no
-error, finishes its script, reads every row of the plain table, draws each line left to right
-inside its panel, lists the table's dates newest first and the list's order one click away.
+error, finishes its script, reads every line of the plain text at its end, holds no element
+or handler that only a value could have put there, draws each line left to right inside its
+panel, lists the table's dates newest first and the list's order one click away. A case may
+also print the page (A4 and Letter, the print dialog's defaults) and download its CSV.
 Prints one line per page and a closing "N passed, M failed"; exits 1 when any page failed.
 """
 
@@ -33,24 +35,71 @@ import headless  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(HERE))
 KEYS = ("DATE", "WEIGHT", "CHEST", "NECK", "ARM", "LEG", "WAIST")
 
+# The width of the printed page's content in CSS pixels: A4 less the print dialog's default
+# margins of 0.4 in on each side (Letter is wider).
+PRINT_WIDTH = round((8.27 - 0.8) * 96)
+
 PRINT_PROBE = """(() => {
   const shown = (n) => !!n && n.getClientRects().length > 0;
+  // The smallest chart label as printed, in points: its size times the panel's scale.
+  const sizes = [...document.querySelectorAll('svg.panel text')].filter(shown).map((t) =>
+    parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a * 0.75);
+  const width = document.documentElement.clientWidth;
   return {
     printedRows: [...document.querySelectorAll('#log-view tr.entry')].filter(shown).length,
     panels: [...document.querySelectorAll('svg.panel')].filter(shown).length,
     listShown: shown(document.getElementById('list-view')),
     summaryShown: shown(document.getElementById('summary')),
+    smallestLabelPt: sizes.length ? Math.round(Math.min(...sizes) * 10) / 10 : null,
+    // What reaches past the right edge of the paper.
+    overflowing: [...document.body.querySelectorAll('*')].filter((n) => shown(n) &&
+      n.getBoundingClientRect().right > width + 0.5).map((n) => n.tagName + '.' + n.className).slice(0, 5),
   };
 })()"""
 
 
-def write_log(path, entries):
-    """diet.dat as Girthminder writes it: earliest added first, CR LF line ends."""
+class Listener:
+    """A web server on the loopback address that counts the requests it gets: a page made from
+    values that name it must never ask it for anything."""
+
+    def __init__(self):
+        import http.server
+        import threading
+        listener = self
+        self.requests = []
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):  # noqa: N802 (the library's name)
+                listener.requests.append(self.path)
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.end_headers()
+                self.wfile.write(b"<title>not the report</title>All entries deleted")
+
+            do_POST = do_GET
+
+            def log_message(self, *args):
+                pass
+
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = "http://127.0.0.1:%d/" % self._server.server_address[1]
+        threading.Thread(target=self._server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self._server.shutdown()
+        self._server.server_close()
+
+
+def write_log(path, entries, server=None):
+    """diet.dat as Girthminder writes it: earliest added first, CR LF line ends. A value is
+    text (written as UTF-8, "{server}" in it naming the listening server) or bytes as they are."""
     with open(path, "wb") as f:
         f.write(b"CREATOR=GIRTHMINDER 1.0")
         for entry in entries:
             for key, value in zip(KEYS, entry):
-                f.write(b"\r\n" + key.encode() + b"=" + value.encode("utf-8"))
+                if isinstance(value, str):
+                    value = value.replace("{server}", server or "http://127.0.0.1:9/").encode("utf-8")
+                f.write(b"\r\n" + key.encode() + b"=" + value)
             f.write(b"\r\n")
 
 
@@ -73,14 +122,29 @@ def generated_entries(count):
         yield ((epoch + datetime.timedelta(days=day + i)).isoformat(), text) + girths
 
 
-def make_report(program, templates, directory, entries=None):
+def fill_settings(page, settings):
+    """The page template with its settings filled in as a user does: between the quotes."""
+    with open(page, encoding="ascii") as f:
+        text = f.read()
+    for name, value in settings.items():
+        empty = '<meta name="report-%s" content="">' % name
+        if empty not in text:
+            raise RuntimeError("no empty setting %s in %s" % (name, page))
+        text = text.replace(empty, '<meta name="report-%s" content="%s">' % (name, value))
+    with open(page, "w", encoding="utf-8") as f:  # as an editor saves it today
+        f.write(text)
+
+
+def make_report(program, templates, directory, entries=None, settings=None, server=None):
     """Report.htm made by the real program in `directory`, from `entries` or, without them,
     from the diet.dat that is there."""
     os.makedirs(directory, exist_ok=True)
     if entries is not None:
-        write_log(os.path.join(directory, "diet.dat"), entries)
+        write_log(os.path.join(directory, "diet.dat"), entries, server)
     for name in ("ReportOutter.htm", "ReportInner.htm"):
         shutil.copy(os.path.join(templates, name), directory)
+    if settings:
+        fill_settings(os.path.join(directory, "ReportOutter.htm"), settings)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     run = subprocess.run([os.path.abspath(program)], cwd=directory, env=env, capture_output=True, text=True, timeout=300)
     if run.returncode != 0:
@@ -127,10 +191,12 @@ def common_problems(browser, result, blocked=False):
     if result["ready"] != "ready":
         problems.append("the page's script did not finish")
         return problems
-    if result["entries"] != result["plainRows"]:
-        problems.append("read %s entries of %s rows" % (result["entries"], result["plainRows"]))
+    if result["entries"] + result["garbled"] != result["plainRows"]:
+        problems.append("read %s entries of %s lines" % (result["entries"], result["plainRows"]))
     if result["plainTableShown"]:
-        problems.append("the plain table is shown beside the script's own")
+        problems.append("the plain lines are shown beside the script's own table")
+    if result["foreign"]:
+        problems.append("elements a value put into the page: %s" % result["foreign"][:5])
     for key, panel in result["panels"].items():
         if not panel["points"] or not panel["leftToRight"] or not panel["inside"]:
             problems.append("panel %s: line of %d points, left to right %s, inside %s"
@@ -145,28 +211,61 @@ def common_problems(browser, result, blocked=False):
     return problems
 
 
-def check_page(browser, report, case=None):
+def pdf_pages(browser, paper):
+    """The page printed on `paper` with the print dialog's defaults: its page count and the
+    text of its first two pages."""
+    with tempfile.TemporaryDirectory() as tmp:
+        pdf = os.path.join(tmp, "report.pdf")
+        browser.print_pdf(pdf, paper)
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        pages = int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
+        text = [subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), pdf, "-"], capture_output=True,
+                               text=True, check=True).stdout if n <= pages else "" for n in (1, 2)]
+    browser.page_call("Emulation.setEmulatedMedia", media="screen")
+    return {"pages": pages, "page1": text[0], "page2": text[1]}
+
+
+def check_page(browser, report, case=None, listener=None):
     """Returns (problems, result) for one Report.htm."""
     scripts = case["scripts"] if case else True
     browser.open(report, scripts=scripts, timeout=180)
     if not scripts:
         result = {
-            "plainTableShown": bool((browser.box_of("#log") or (0, 0, 0, 0))[3]),
+            "plainTableShown": bool((browser.box_of("#entries") or (0, 0, 0, 0))[3]),
             "scriptOffShown": bool((browser.box_of("#script-off") or (0, 0, 0, 0))[3]),
-            "lastRowShown": bool((browser.box_of("#entries > tr:last-child") or (0, 0, 0, 0))[3]),
+            "plainText": browser.text_of("#entries"),
         }
-        problems = [] if result["lastRowShown"] else ["the table's last row is not shown"]
+        problems = []
     else:
+        if listener:
+            time.sleep(0.5)  # time for a refresh or a late request to come
         with open(os.path.join(HERE, "probe.js"), encoding="utf-8") as f:
             result = browser.evaluate(f.read(), timeout=120)
+        if listener:
+            result["serverRequests"] = list(listener.requests)
         problems = common_problems(browser, result, case and case["blocked"])
     if case:
         problems += [p for p in (compare(result, path, want) for path, want in case["expect"].items()) if p]
         if case["printed"]:
             browser.page_call("Emulation.setEmulatedMedia", media="print")
-            printed = browser.evaluate(PRINT_PROBE)
+            browser.page_call("Emulation.setDeviceMetricsOverride", width=PRINT_WIDTH, height=1000,
+                              deviceScaleFactor=1, mobile=False)
+            try:
+                printed = browser.evaluate(PRINT_PROBE)
+            finally:
+                browser.page_call("Emulation.clearDeviceMetricsOverride")
+                browser.page_call("Emulation.setEmulatedMedia", media="screen")
             problems += ["printed " + p for p in (compare(printed, path, want)
                                                   for path, want in case["printed"].items()) if p]
+        for paper, expect in case["pdf"].items():
+            pages = pdf_pages(browser, paper)
+            problems += ["%s print %s" % (paper, p) for p in (compare(pages, path, want)
+                                                             for path, want in expect.items()) if p]
+        if case["csv"]:
+            with tempfile.TemporaryDirectory() as tmp:
+                with open(browser.download("#csv-link", tmp), encoding="utf-8-sig", newline="") as f:
+                    csv = {"text": f.read()}
+            problems += ["CSV " + p for p in (compare(csv, path, want) for path, want in case["csv"].items()) if p]
     return problems, result
 
 
@@ -183,6 +282,7 @@ def run_cases(args):
             return 1
     work = args.keep or tempfile.mkdtemp(prefix="girth-report.")
     passed = failed = 0
+    listener = Listener()
     try:
         with headless.Browser() as browser:
             for number, case in enumerate(cases.CASES):
@@ -192,8 +292,10 @@ def run_cases(args):
                 entries = list(generated_entries(case["generate"])) if case["generate"] else case["entries"]
                 start = time.monotonic()
                 try:
-                    report = make_report(args.program, args.templates, directory, entries)
-                    problems, result = check_page(browser, report, case)
+                    report = make_report(args.program, args.templates, directory, entries, case["settings"],
+                                         listener.url)
+                    listener.requests.clear()
+                    problems, result = check_page(browser, report, case, listener if case["listen"] else None)
                 except (RuntimeError, headless.ChromiumError, subprocess.TimeoutExpired) as error:
                     problems, result = [str(error)], {}
                 seconds = time.monotonic() - start
@@ -207,6 +309,7 @@ def run_cases(args):
                     drawn = " drawn at %d ms" % result["drawnMs"] if result.get("drawnMs") else ""
                     print("ok   %s (%.1f s%s): %s" % (case["name"], seconds, drawn, case["why"]))
     finally:
+        listener.close()
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
     print("%d passed, %d failed" % (passed, failed))

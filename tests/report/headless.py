@@ -168,13 +168,39 @@ class Browser:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
-    def print_pdf(self, path):
-        """Chromium's print to PDF with the page's own print styles, A4."""
+    PAPER = {"A4": (8.27, 11.69), "Letter": (8.5, 11.0)}
+
+    def print_pdf(self, path, paper="A4"):
+        """Chromium's print to PDF as its print dialog does by default: the paper chosen, default
+        margins, the date and title at the top and the address and page number at the bottom."""
         self.page_call("Emulation.setEmulatedMedia", media="")
-        data = self.page_call("Page.printToPDF", timeout=120, printBackground=True, paperWidth=8.27,
-                              paperHeight=11.69, preferCSSPageSize=True)["data"]
+        width, height = self.PAPER[paper]
+        data = self.page_call("Page.printToPDF", timeout=120, printBackground=True, paperWidth=width,
+                              paperHeight=height, displayHeaderFooter=True, preferCSSPageSize=False)["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
+
+    def download(self, selector, directory, timeout=30):
+        """Clicks the link `selector` and waits for the download it starts: the file's path."""
+        self.call("Browser.setDownloadBehavior", behavior="allowAndName", downloadPath=directory,
+                  eventsEnabled=True)
+        self.evaluate("document.querySelector(%s).click()" % json.dumps(selector))
+        deadline = time.monotonic() + timeout
+        while True:
+            event = self.wait_event("Browser.downloadProgress", max(0.1, deadline - time.monotonic()))
+            if event["params"]["state"] == "completed":
+                return os.path.join(directory, event["params"]["guid"])
+            if event["params"]["state"] == "canceled":
+                raise ChromiumError("the download was cancelled")
+
+    def text_of(self, selector):
+        """The text of the first element matching `selector`, or None. Works with scripts off."""
+        root = self.page_call("DOM.getDocument", depth=0)["root"]["nodeId"]
+        node = self.page_call("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+        if not node:
+            return None
+        outer = self.page_call("DOM.getOuterHTML", nodeId=node)["outerHTML"]
+        return outer[outer.index(">") + 1:]
 
     def close(self):
         try:

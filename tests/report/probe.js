@@ -15,6 +15,26 @@
     }
     return dates;
   };
+  // The plain lines at the end of the page: a heading, then one line per entry in list order.
+  const plain = document.getElementById('entries');
+  const plainLines = (plain ? plain.textContent : '').split('\n').slice(1).filter((l) => l !== '');
+  // Elements and handlers that only a value could have put into the page.
+  const own = new Set(['HEADER', 'H1', 'P', 'SECTION', 'H2', 'TABLE', 'THEAD', 'TBODY', 'TR', 'TH', 'TD', 'UL', 'LI',
+    'SPAN', 'STRONG', 'Q', 'DIV', 'svg', 'text', 'line', 'rect', 'polyline', 'circle', 'title', 'BUTTON', 'A',
+    'COLGROUP', 'COL', 'FOOTER', 'PLAINTEXT']);
+  const foreign = [...document.body.querySelectorAll('*')].filter((n) => !own.has(n.tagName) ||
+    [...n.attributes].some((a) => a.name.startsWith('on'))).map((n) => n.tagName)
+    .concat(document.querySelectorAll('h1').length > 1 ? ['H1'] : [])
+    .concat(document.querySelectorAll('a').length > 1 ? ['A'] : [])
+    .concat(document.querySelectorAll('style').length > 1 ? ['STYLE'] : [])
+    .concat(document.querySelectorAll('script').length > 1 ? ['SCRIPT'] : []);
+  const seen = (node) => {
+    for (let n = node; n && n.nodeType === 1; n = n.parentElement) {
+      const style = getComputedStyle(n);
+      if (style.visibility === 'hidden' || Number(style.opacity) === 0) return false;
+    }
+    return shown(node);
+  };
   const points = (line) => (line ? line.getAttribute('points').trim().split(/\s+/).filter(Boolean)
     .map((p) => p.split(',').map(Number)) : []);
 
@@ -22,17 +42,24 @@
     ready: body.getAttribute('data-report'),
     error: body.getAttribute('data-script-error'),
     entries: Number(body.getAttribute('data-entries')),
-    plainRows: document.querySelectorAll('#entries > tr[data-entry]').length,
-    plainTableShown: shown(document.getElementById('log')),
-    plainOrder: [...document.querySelectorAll('#entries > tr[data-entry]')].slice(0, 40)
-      .map((row) => text(row.querySelector('[data-m="date"]'))),
+    garbled: Number(body.getAttribute('data-garbled')),
+    plainRows: plainLines.length,
+    plainTableShown: shown(plain),
+    plainOrder: plainLines.filter((line) => line.split('\t').length === 7).slice(0, 40)
+      .map((line) => line.split('\t')[0].trim()),
+    foreign: foreign,
+    location: location.href,
+    heading: text(document.querySelector('h1')),
+    csvLink: shown(document.getElementById('csv-link')),
     scriptOffShown: shown(document.getElementById('script-off')),
     drawnMs: Number(body.getAttribute('data-drawn-ms')),
     title: document.title,
     injected: typeof window.injected === 'undefined' ? null : String(window.injected),
     overview: text(document.getElementById('overview')),
     chartEmpty: shown(document.getElementById('chart-empty')) ? text(document.getElementById('chart-empty')) : null,
-    summaryShown: shown(document.getElementById('summary-section')),
+    summaryShown: seen(document.getElementById('summary-section')),
+    figures: Object.fromEntries([...document.querySelectorAll('#figures li')]
+      .map((li) => [li.getAttribute('data-figure'), text(li)])),
     summary: {},
     panels: {},
   };
@@ -61,6 +88,8 @@
     values: note ? Number(attr(note, 'data-unread-values')) : null,
     dates: note ? Number(attr(note, 'data-unread-dates')) : null,
     measures: attr(note, 'data-measures'),
+    flagged: note ? Number(attr(note, 'data-flagged')) : null,
+    pounds: note ? Number(attr(note, 'data-pounds')) : null,
     text: text(note),
   };
 
@@ -73,7 +102,8 @@
       hi: Number(panel.getAttribute('data-hi')),
       values: Number(panel.getAttribute('data-values')),
       points: values.length,
-      averagePoints: points(panel.querySelector('polyline[data-kind="average"]')).length,
+      trendPoints: points(panel.querySelector('polyline[data-kind="trend"]')).length,
+      goalLines: panel.querySelectorAll('line.goal').length,
       dots: panel.querySelectorAll('circle.point').length,
       plotHeight: frame ? Number(frame.getAttribute('height')) : 0,
       // How far the line moves from its first to its last value, in drawn pixels.

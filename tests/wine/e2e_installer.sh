@@ -106,7 +106,8 @@ add_entry_by_keyboard 79.5 33 91 99 54 39
 tabs 3  # from Add: Update, Remove, Report
 press space
 wait_file "$data/Report.htm" 10 "Report wrote no Report.htm in the data folder"
-rows="$(grep -c '<tr data-entry' "$data/Report.htm")"
+# One plain line per entry after the page's <plaintext> heading line.
+rows="$(tr -d '\r' <"$data/Report.htm" | sed -n '/^<plaintext id="entries">/,$p' | tail -n +2 | grep -c . || true)"
 ((rows == 1)) || die "the report has $rows rows, expected the one entry"
 within_seconds grep -q 'Documents/Girthminder/Report.htm$' "$E2E_TMP/opened.log" ||
   die "the report was not handed to the browser: $(cat "$E2E_TMP/opened.log" 2>/dev/null)"

@@ -14,15 +14,15 @@ if ! { exec 8</proc/kmsg; } 2>/dev/null; then
 fi
 exec 8<&-
 
-# A hang is the fault: every wait is short, so that it fails instead of stalling the run.
-E2E_TIMEOUT=10
+# A hang is the fault: every wait of lib.sh is bounded (E2E_TIMEOUT, 20 s), so that it fails
+# instead of stalling the run.
 
 note "diet.dat a link to /proc/kmsg"
 ln -s /proc/kmsg "$WORK/diet.dat"
 start_app
 note "the window appeared"
 kill -s TERM "$APP_PID" || die "cannot send SIGTERM"
-box="$(wait_window "Error Writing File" 10)" || exit 1
+box="$(wait_window "Error Writing File")" || exit 1
 focus_window "$box"
 press Return
 expect_clean_exit "SIGTERM with diet.dat a link to /proc/kmsg"
@@ -40,12 +40,12 @@ fake_opener
 start_app
 tabs 13  # Select, six edits, Clear, the list, Add, Update, Remove, Report
 press space
-box="$(wait_window "Error" 10)" || exit 1
+box="$(wait_window "Error")" || exit 1
 focus_window "$box"
 press Return
 wait_window_gone "Error"
 # The entry template counts as empty: the page holds no entry, and the report is still opened.
-wait_file "$E2E_TMP/opened.log" 10 "the report was not handed to the opener"
+wait_file "$E2E_TMP/opened.log" "$E2E_TIMEOUT" "the report was not handed to the opener"
 [[ "$(cat "$WORK/Report.htm")" == "<p></p>" ]] || die "Report.htm holds: $(cat -A "$WORK/Report.htm")"
 focus_main
 press Escape

@@ -29,7 +29,9 @@ void CGirthminderDlg::OnReport() {
 
 std::string CGirthminderDlg::ReadTemplateFile(const std::string& fileName) {
   platform::TextReadResult file = platform::ReadTextFile(fileName);
-  if (file.status == platform::TextReadStatus::OpenFailed) {
+  // A file whose read would wait is no template on a disk: it is not loaded, like one that
+  // cannot be opened.
+  if (file.status == platform::TextReadStatus::OpenFailed || file.status == platform::TextReadStatus::WouldWait) {
     MessageBox("Error loading file", "Error", MB_OK);
     return {};
   }

@@ -68,8 +68,9 @@ void CGirthminderDlg::LoadLog() {
   const platform::TextReadStatus status =
       platform::ReadTextFileInPieces(kLogFileName, [&parser](std::string_view text) { parser.Feed(text); });
   parser.Finish();
-  // A log that exists but could not be read whole must never be overwritten by what we show.
-  m_logUnreadable = status == platform::TextReadStatus::ReadError ||
+  // A log that exists but could not be read whole must never be overwritten by what we show;
+  // nor must a file that made the read wait, which is no log on a disk.
+  m_logUnreadable = status == platform::TextReadStatus::ReadError || status == platform::TextReadStatus::WouldWait ||
                     (status == platform::TextReadStatus::OpenFailed && platform::FileExists(kLogFileName));
   m_listLog.SetRedraw(true);
   AutoSizeColumns();

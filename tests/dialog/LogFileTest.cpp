@@ -1,9 +1,11 @@
 // diet.dat through the real window: loaded when it opens, saved when it ends, never damaged.
 
+#include <cerrno>
 #include <random>
 
 #include "DialogFixture.h"
 #include "WorkedExample.h"
+#include "platform/files/FileFaults.h"
 
 using namespace testing_support;
 
@@ -144,6 +146,19 @@ TEST_F(LogFileTest, ADirectoryNamedLikeTheLogIsLeftAloneAndTheFailureShownOnce) 
   EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
   EXPECT_TRUE(fs::is_directory("diet.dat"));
   EXPECT_EQ(ReadFileBytes("diet.dat/keep"), "x");
+}
+
+TEST_F(LogFileTest, ALogWhoseReadWouldWaitCountsAsUnreadableAndIsNeverOverwritten) {
+  // As diet.dat a link to /proc/kmsg: opened, but its read would wait.
+  WriteFileBytes("diet.dat", kExample);
+  platform::SetFileFaultHook([](platform::FileOp op) { return op == platform::FileOp::Read ? EAGAIN : 0; });
+  OpenMain();
+  platform::SetFileFaultHook({});
+  EXPECT_EQ(m_dialog->m_listLog.GetItemCount(), 0);
+  AddEntry(kJanuary);
+  CloseMain();
+  EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
+  EXPECT_EQ(ReadFileBytes("diet.dat"), kExample);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The Report button through the real window: Report.htm from the two templates, and the shell.
 
+#include <cerrno>
+
 #include "DialogFixture.h"
+#include "platform/files/FileFaults.h"
 
 using namespace testing_support;
 
@@ -95,6 +98,21 @@ TEST_F(ReportTest, OnlyTheEntryTemplateFailingStillGivesThePage) {
   Click(IDC_REPORT);
   EXPECT_EQ(BoxesWith("Error loading file", "Error"), 1);
   EXPECT_EQ(ReadFileBytes("Report.htm"), "<h1>Log</h1>");
+}
+
+TEST_F(ReportTest, TemplatesWhoseReadWouldWaitCountAsOnesThatCannotBeLoaded) {
+  // As templates that are links to /proc/kmsg: opened, but every read would wait.
+  WriteFileBytes("ReportOutter.htm", "<h1>Log</h1>#LINKS#");
+  WriteFileBytes("ReportInner.htm", "<p>#DATE#</p>");
+  OpenMain();
+  AddFiveRows();
+  platform::SetFileFaultHook([](platform::FileOp op) { return op == platform::FileOp::Read ? EAGAIN : 0; });
+  Click(IDC_REPORT);
+  platform::SetFileFaultHook({});
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(BoxesWith("Error loading file", "Error"), 2);
+  EXPECT_EQ(ReadFileBytes("Report.htm"), "");
+  EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"});
 }
 
 TEST_F(ReportTest, AReportThatCannotBeWrittenIsShownOnceAndTheEarlierOneStaysWhole) {

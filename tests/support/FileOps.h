@@ -1,8 +1,10 @@
 #pragma once
 
-// Every step of a safe save that a fault can be injected into, and their names for messages.
+// Every step of a safe save that a fault can be injected into, and the names of all steps
+// (the text read's too) for messages.
 
 #include <array>
+#include <cstddef>
 
 #include "platform/files/FileFaults.h"
 
@@ -11,6 +13,10 @@ namespace testing_support {
 inline constexpr std::array kAllOps = {platform::FileOp::Open,  platform::FileOp::Write,  platform::FileOp::Sync,
                                        platform::FileOp::Close, platform::FileOp::Rename, platform::FileOp::SyncDir,
                                        platform::FileOp::Backup};
+
+// How many kinds of step there are, the text read's included: the size of a table indexed by
+// FileOp.
+inline constexpr std::size_t kOpCount = static_cast<std::size_t>(platform::FileOp::Read) + 1;
 
 inline const char* Name(platform::FileOp op) {
   using platform::FileOp;
@@ -29,6 +35,8 @@ inline const char* Name(platform::FileOp op) {
       return "SyncDir";
     case FileOp::Backup:
       return "Backup";
+    case FileOp::Read:
+      return "Read";
   }
   return "?";
 }

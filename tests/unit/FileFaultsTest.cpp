@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 using platform::FileOp;
 using testing_support::Join;
 using testing_support::kAllOps;
+using testing_support::kOpCount;
 using testing_support::ListDir;
 using testing_support::ManyLines;
 using testing_support::Name;
@@ -39,7 +40,7 @@ using testing_support::WriteBytes;
 constexpr std::int64_t kNow = 1'800'000'000;
 
 // How often each step has been asked so far in this save, the current call included.
-using Seen = std::array<int, kAllOps.size()>;
+using Seen = std::array<int, kOpCount>;
 int Count(const Seen& seen, FileOp op) { return seen[static_cast<std::size_t>(op)]; }
 
 // A fresh folder for one test, removed with everything in it afterwards.
@@ -340,5 +341,68 @@ TEST_F(FileStepsTest, TemporariesLeftByKilledSavesGoWithTheNextSave) {
   EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", ".diet.dat.backup", ".diet.dat.tmp-toolong",
                                               ".other.dat.tmp-Ab3xY9", ".diet.dat.tmp-dir123"}));
 }
+
+// ---- the text read ------------------------------------------------------------------------
+
+enum class Got { Nothing, Part, Whole };  // the text read: none, what came before, all of it
+
+struct ReadFaultRow {
+  const char* name;
+  int call;   // the read call that fails, once
+  int error;  // as what
+  platform::TextReadStatus status;
+  Got got;
+};
+
+void PrintTo(const ReadFaultRow& row, std::ostream* os) { *os << row.name; }
+
+class TextReadFaultsTest : public FileFaultsFixture, public ::testing::WithParamInterface<ReadFaultRow> {};
+
+// A log of about 1 MB, read in several calls; one of them fails as the row says.
+TEST_P(TextReadFaultsTest, TheReadEndsAsTheTableSays) {
+  const ReadFaultRow& row = GetParam();
+  const std::string text = ManyLines(30'000);
+  const std::string bytes = platform::EncodeTextMode(text);
+  ASSERT_TRUE(WriteBytes(path_, bytes));
+
+  int calls = 0;
+  platform::SetFileFaultHook([&](FileOp op) { return op == FileOp::Read && ++calls == row.call ? row.error : 0; });
+  const platform::TextReadResult result = platform::ReadTextFile(path_);
+  platform::SetFileFaultHook({});
+
+  EXPECT_GE(calls, row.call) << "the read asked the seam too seldom";
+  EXPECT_EQ(result.status, row.status);
+  switch (row.got) {
+    case Got::Nothing:
+      EXPECT_EQ(result.text, "");
+      break;
+    case Got::Part:
+      EXPECT_FALSE(result.text.empty());
+      EXPECT_LT(result.text.size(), text.size());
+      EXPECT_TRUE(text.starts_with(result.text)) << "the text before the failed read";
+      break;
+    case Got::Whole:
+      EXPECT_TRUE(result.text == text) << "read " << result.text.size() << " of " << text.size() << " bytes";
+      break;
+  }
+  EXPECT_EQ(ReadBytes(path_), bytes) << "reading changed the file";
+  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
+}
+
+using platform::TextReadStatus;
+const ReadFaultRow kReadRows[] = {
+    // A file that makes a read wait (/proc/kmsg) is no file on a disk: the read ends at once.
+    {"WouldWaitAtOnce", 1, EAGAIN, TextReadStatus::WouldWait, Got::Nothing},
+    {"WouldBlockAtOnce", 1, EWOULDBLOCK, TextReadStatus::WouldWait, Got::Nothing},  // not EAGAIN everywhere
+    {"WouldWaitAfterSomeText", 2, EAGAIN, TextReadStatus::WouldWait, Got::Part},
+    // Any other failure is a read error, which is not the end of the file.
+    {"ReadError", 1, EIO, TextReadStatus::ReadError, Got::Nothing},
+    {"ReadErrorAfterSomeText", 2, EIO, TextReadStatus::ReadError, Got::Part},
+    // A signal that interrupts a read is no failure: the read goes on.
+    {"Interrupted", 1, EINTR, TextReadStatus::Ok, Got::Whole},
+};
+
+INSTANTIATE_TEST_SUITE_P(ReadFaults, TextReadFaultsTest, ::testing::ValuesIn(kReadRows),
+                         [](const ::testing::TestParamInfo<ReadFaultRow>& info) { return info.param.name; });
 
 }  // namespace

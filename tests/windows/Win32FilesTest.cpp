@@ -85,6 +85,21 @@ TEST_F(Win32FilesTest, ReadOnlyFilesAndFoldersAreNotReplaced) {
   EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", "folder"}));
 }
 
+// Only files on a disk are read: a device or a pipe named as the log may never end or wait for
+// ever (a pipe whose server never writes), so it is not read at all, and nothing waits.
+TEST_F(Win32FilesTest, DevicesAndPipesAreNotReadAndNothingWaits) {
+  const std::string pipe = "\\\\.\\pipe\\girth-" + std::to_string(GetCurrentProcessId());
+  const std::wstring widePipe(pipe.begin(), pipe.end());
+  const HANDLE server =
+      CreateNamedPipeW(widePipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE) << GetLastError();
+  EXPECT_EQ(platform::ReadTextFile(pipe).status, platform::TextReadStatus::OpenFailed) << "a silent pipe";
+  CloseHandle(server);
+  for (const char* device : {"NUL", "CON", "CONIN$"}) {
+    EXPECT_EQ(platform::ReadTextFile(device).status, platform::TextReadStatus::OpenFailed) << device;
+  }
+}
+
 // Another program holding diet.dat open: without delete sharing the file cannot be replaced,
 // so the save fails and leaves the old file whole; with delete sharing the system may or may
 // not let the move through, and either way the file holds the old or the new bytes, whole,

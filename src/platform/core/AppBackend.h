@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/StartFolder.h"
+
 namespace platform {
 
 // Starts the toolkit for the program started as `programName`; no command-line argument
@@ -15,6 +17,10 @@ std::string StartToolkit(const char* programName);
 void NameToolkitApplication(const std::string& title);
 // Runs the event loop until the program's main window has ended it.
 void RunEventLoop();
+// What the system gave the process as its current folder, to be checked before any file is
+// touched. False when the system never gives a process another folder than the one it was
+// started in, so that there is nothing to check.
+bool LookAtStartFolder(StartFolder& folder);
 // Ends what StartToolkit started, after ExitInstance.
 void StopToolkit();
 // The toolkit for a test process, started once and kept for the whole process.

@@ -20,6 +20,17 @@ void SetAppTitleFromPath(std::string name) {
   g_appTitle = std::move(name);
 }
 
+// The program's files live in its current folder: one it can't use ends the program, with a
+// box, before any file is read or written, rather than files being read or written elsewhere.
+bool StartFolderIsUsable() {
+  platform::StartFolder folder;
+  if (!platform::LookAtStartFolder(folder)) return true;
+  const std::string problem = platform::UnusableStartFolderText(folder);
+  if (problem.empty()) return true;
+  AfxMessageBox(problem, MB_OK | MB_ICONHAND);
+  return false;
+}
+
 }  // namespace
 
 CWinApp::CWinApp(const char*) { g_app = this; }
@@ -56,7 +67,7 @@ int AfxWinMain(int, char** argv) {
   platform::NameToolkitApplication(g_appTitle);
   CWinApp* app = AfxGetApp();
   int result = 1;
-  if (app) {
+  if (app && StartFolderIsUsable()) {
     if (app->InitInstance()) platform::RunEventLoop();
     result = app->ExitInstance();
   }

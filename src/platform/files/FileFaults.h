@@ -1,7 +1,7 @@
 #pragma once
 
-// A seam for tests: makes chosen system calls of SaveFile fail as if the system had
-// refused them, so that every failure path of the safe save can be reached on purpose.
+// A seam for tests: makes chosen system calls of SaveFile and of the text read fail as if the
+// system had refused them, so that every failure path can be reached on purpose.
 
 #include <functional>
 
@@ -15,6 +15,7 @@ enum class FileOp {
   Rename,   // renaming it over the target
   SyncDir,  // opening the directory (before the rename) and syncing it (after the rename)
   Backup,   // making the backup of the replaced version: its hard link, or creating its copy
+  Read,     // each read call of ReadTextFile and ReadTextFileInPieces
 };
 
 // The hook is asked before each such call; a positive result is taken as the call's errno and

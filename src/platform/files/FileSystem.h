@@ -139,7 +139,8 @@ long long ReadAt(NativeFile file, char* data, std::size_t size, std::int64_t off
 bool SyncFile(NativeFile file);
 
 // Opens `path` for reading, creating it empty when missing, and only when it is a regular file
-// on a disk; opening never waits (a FIFO with no writer does not block).
+// on a disk; opening never waits (a FIFO with no writer does not block), and a read that would
+// wait (a device that calls itself a regular file) fails with EAGAIN instead.
 bool OpenOrCreateToRead(const std::string& path, File& out);
 
 // ---- the rescue folder ------------------------------------------------------------------

@@ -11,9 +11,23 @@
 
 namespace platform {
 
+namespace {
+
+// One read of at most a chunk, unless the fault seam makes it fail.
+long long ReadChunk(files::NativeFile file, char* buffer, std::int64_t offset) {
+  if (const int fault = files::InjectedFault(FileOp::Read); fault > 0) {
+    errno = fault;
+    return -1;
+  }
+  return files::ReadAt(file, buffer, files::kChunk, offset);
+}
+
+}  // namespace
+
 TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<void(std::string_view)>& take) {
   // Only a regular file holds a log or a template: a folder holds no text, a FIFO or a socket
   // may wait for a writer that never speaks, and a device may never end or wait for a person.
+  // Nor is a file read that makes a read wait, whatever it calls itself.
   files::File file;
   if (!files::OpenOrCreateToRead(path, file)) return TextReadStatus::OpenFailed;
 
@@ -23,10 +37,11 @@ TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function
   std::string piece;
   piece.reserve(files::kChunk + 1);
   for (std::int64_t offset = 0;;) {
-    const long long n = files::ReadAt(file.Get(), buffer.get(), files::kChunk, offset);
+    const long long n = ReadChunk(file.Get(), buffer.get(), offset);
     if (n < 0) {
       if (errno == EINTR) continue;
-      status = TextReadStatus::ReadError;
+      // A file on a disk never makes a reader wait: this one may never end (/proc/kmsg).
+      status = errno == EAGAIN || errno == EWOULDBLOCK ? TextReadStatus::WouldWait : TextReadStatus::ReadError;
       break;
     }
     if (n == 0) break;

@@ -37,6 +37,8 @@ enum class TextReadStatus {
   Ok,          // the whole file was read (up to its end or its first 0x1A)
   OpenFailed,  // the file could neither be opened nor created, or it is not a regular file
   ReadError,   // opened, but a read failed; text holds what came before the error
+  WouldWait,   // opened, but a read would have waited for more (a device in a regular file's
+               // clothing, such as /proc/kmsg): no file on a disk; text holds what came before
 };
 
 struct TextReadResult {
@@ -47,12 +49,13 @@ struct TextReadResult {
 // Opens the file for reading, creating it empty when it does not exist (mode 0666 & ~umask on
 // POSIX), and returns its text, decoded by TextModeDecoder as it is read. Only a regular file
 // is read: a directory, a FIFO, a socket or a device gives OpenFailed, and opening never waits
-// (a FIFO with no writer, or a silent one, does not block).
+// (a FIFO with no writer, or a silent one, does not block). Reading never waits either: a read
+// that would wait ends the reading with WouldWait.
 TextReadResult ReadTextFile(const std::string& path);
 
 // The same reading, with the text handed to `take` in pieces as it is decoded (of some hundred
 // kilobytes, split anywhere), so that a long file is never held whole. Gives what ReadTextFile
-// gives as its status; on ReadError the pieces taken are what came before the error.
+// gives as its status; on ReadError or WouldWait the pieces taken are what came before.
 TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<void(std::string_view)>& take);
 
 // A save's bytes reach the file through a ByteWriter, in pieces of any size, in order. It

@@ -43,6 +43,10 @@ void NameToolkitApplication(const std::string& title) {
 
 void RunEventLoop() { QApplication::exec(); }
 
+// A POSIX process keeps the folder it was started in (or none at all): nothing to check, and
+// the Linux program's start-up stays as it was.
+bool LookAtStartFolder(StartFolder&) { return false; }
+
 void StopToolkit() {
   delete g_application;
   g_application = nullptr;

@@ -53,6 +53,30 @@ void RunEventLoop() {
   }
 }
 
+bool LookAtStartFolder(StartFolder& folder) {
+  folder = {};
+  const DWORD size = GetCurrentDirectoryW(0, nullptr);
+  std::wstring path(size, L'\0');
+  const DWORD length = size == 0 ? 0 : GetCurrentDirectoryW(size, path.data());
+  if (length == 0 || length >= size) {
+    folder.reachable = false;
+  } else {
+    path.resize(length);
+    folder.path = BytesFromWide(path);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    folder.reachable = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+  // Where Windows (and Wine) puts a process whose own folder it could not give it.
+  for (const auto folderOf : {GetWindowsDirectoryW, GetSystemDirectoryW}) {
+    std::wstring system(MAX_PATH + 1, L'\0');
+    const UINT got = folderOf(system.data(), static_cast<UINT>(system.size()));
+    if (got == 0 || got >= system.size()) continue;
+    system.resize(got);
+    folder.systemFolders.push_back(BytesFromWide(system));
+  }
+  return true;
+}
+
 void StopToolkit() {}
 
 void StartToolkitForTests(const char*) { RegisterControlClasses(); }

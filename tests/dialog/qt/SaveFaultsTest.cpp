@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::FileOp;
 using testing_support::kAllOps;
+using testing_support::kOpCount;
 using testing_support::Name;
 
 constexpr std::array kErrors = {ENOSPC, EIO, EFBIG};
@@ -57,7 +58,7 @@ std::set<std::string> Listing() {
   return names;
 }
 
-using OpCounts = std::array<int, kAllOps.size()>;
+using OpCounts = std::array<int, kOpCount>;
 int& At(OpCounts& counts, FileOp op) { return counts[static_cast<std::size_t>(op)]; }
 int At(const OpCounts& counts, FileOp op) { return counts[static_cast<std::size_t>(op)]; }
 

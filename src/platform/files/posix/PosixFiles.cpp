@@ -252,8 +252,9 @@ long long ReadAt(NativeFile file, char* data, std::size_t size, std::int64_t off
 
 bool SyncFile(NativeFile file) { return ::fsync(Fd(file)) == 0; }
 
-// O_NONBLOCK keeps a FIFO of that name from blocking the open; only a regular file is read,
-// and then without it.
+// O_NONBLOCK keeps a FIFO of that name from blocking the open, and stays: an ordinary file
+// ignores it, and a file that only calls itself regular (/proc/kmsg) answers a read that would
+// wait with EAGAIN instead of waiting for ever.
 bool OpenOrCreateToRead(const std::string& path, File& out) {
   constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   int fd;
@@ -269,9 +270,7 @@ bool OpenOrCreateToRead(const std::string& path, File& out) {
   }
   out.Reset(fd);
   struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) >= 0;
+  return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // $XDG_DATA_HOME/girthminder, or ~/.local/share/girthminder; relative settings are ignored,

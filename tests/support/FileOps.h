@@ -10,7 +10,7 @@ namespace testing_support {
 
 inline constexpr std::array kAllOps = {platform::FileOp::Open,  platform::FileOp::Write,  platform::FileOp::Sync,
                                        platform::FileOp::Close, platform::FileOp::Rename, platform::FileOp::SyncDir,
-                                       platform::FileOp::Backup};
+                                       platform::FileOp::Backup, platform::FileOp::Hold};
 
 inline const char* Name(platform::FileOp op) {
   using platform::FileOp;
@@ -29,6 +29,8 @@ inline const char* Name(platform::FileOp op) {
       return "SyncDir";
     case FileOp::Backup:
       return "Backup";
+    case FileOp::Hold:
+      return "Hold";
   }
   return "?";
 }

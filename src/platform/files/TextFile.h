@@ -72,6 +72,10 @@ struct SaveOptions {
   // Seconds since 1970-01-01 00:00:00 UTC: the time the backup's name gives, and the clock
   // of the pruning.
   std::int64_t now = 0;
+  // The bytes written leave out some of the file they replace (lines the program does not
+  // read): the backup of that file is then a kept one (Backups.h), which pruning never
+  // removes. No backup is made of an empty file.
+  bool dropsOldBytes = false;
 };
 
 // Replaces the file with the bytes of `source`, safely: a temporary file beside the target is

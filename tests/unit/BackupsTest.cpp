@@ -240,10 +240,11 @@ class BackupSaveTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::SetFileFaultHook({}); }
 
-  bool Save(const std::string& bytes, std::int64_t now = kNow) {
+  bool Save(const std::string& bytes, std::int64_t now = kNow, bool dropsOldBytes = false) {
     platform::SaveOptions options;
     options.keepBackup = true;
     options.now = now;
+    options.dropsOldBytes = dropsOldBytes;
     return platform::SaveFile(
         path_, [&](const platform::ByteWriter& write) { return write(bytes); }, options);
   }
@@ -349,6 +350,48 @@ TEST_F(BackupSaveTest, TheBackupJustMadeIsNeverPrunedEvenWhenTheClockWentBack) {
   WriteAll(dir_ / Backup(kNow - 365 * kDay + 60), "a minute later");
   ASSERT_TRUE(Save("after\r\n", kNow - 365 * kDay));
   EXPECT_EQ(ReadAll(dir_ / Backup(kNow - 365 * kDay)), "before\r\n");
+}
+
+TEST_F(BackupSaveTest, AnEmptyFileGetsNoBackup) {
+  WriteAll(path_, "");  // as the first start leaves it
+  ASSERT_TRUE(Save("first\r\n"));
+  EXPECT_EQ(Listing(dir_), std::set<std::string>{"diet.dat"});
+  // A file emptied since is not backed up either; one with a single byte is.
+  ASSERT_TRUE(Save("", kNow + 1));
+  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", Backup(kNow + 1)}));
+  ASSERT_TRUE(Save("x", kNow + 2));
+  ASSERT_TRUE(Save("y", kNow + 3));
+  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", Backup(kNow + 1), Backup(kNow + 3)}));
+  EXPECT_EQ(ReadAll(dir_ / Backup(kNow + 3)), "x");
+}
+
+TEST_F(BackupSaveTest, TenSavesAfterTheClockSteppedBackAnHourKeepTheNewestVersions) {
+  // Ten saves a minute apart, then ten more with the clock an hour behind.
+  int version = 0;
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Save("version " + std::to_string(++version), kNow + i * 60));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Save("version " + std::to_string(++version), kNow - 3600 + i * 60));
+  std::set<std::string> kept;
+  for (const std::string& name : Listing(dir_)) {
+    if (name != "diet.dat") kept.insert(ReadAll(dir_ / name));
+  }
+  EXPECT_EQ(ReadAll(path_), "version 20");
+  for (const char* replaced : {"version 19", "version 18", "version 17"}) EXPECT_EQ(kept.count(replaced), 1u) << replaced;
+  EXPECT_EQ(kept.size(), 19u) << "nothing is pruned while the clock is behind the backups";
+}
+
+TEST_F(BackupSaveTest, ABackupOfBytesTheSaveDropsIsKeptForGood) {
+  const std::string withNotes = "# notes\r\nCREATOR=GIRTHMINDER 1.0\r\n";
+  WriteAll(path_, withNotes);
+  ASSERT_TRUE(Save("first\r\n", kNow, true));
+  const std::string kept = platform::StampedName("diet.dat", kNow, 0, platform::kKeptBackupSuffix);
+  EXPECT_EQ(kept, "diet.dat.2026-12-11T081500Z-00.kept.bak");
+  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", kept}));
+  // Forty daily saves later, with the pruning at work, it is still there.
+  for (int d = 1; d <= 40; ++d) ASSERT_TRUE(Save("day " + std::to_string(d), kNow + d * kDay));
+  const std::set<std::string> left = Listing(dir_);
+  EXPECT_EQ(left.count(kept), 1u);
+  EXPECT_EQ(ReadAll(dir_ / kept), withNotes);
+  EXPECT_EQ(left.size(), 32u) << "diet.dat, the kept backup and thirty days' backups";
 }
 
 TEST_F(BackupSaveTest, AReportSaveKeepsNoBackup) {

@@ -8,8 +8,8 @@
 
 namespace testing_support {
 
-inline constexpr std::array kAllOps = {platform::FileOp::Open,  platform::FileOp::Write,  platform::FileOp::Sync,
-                                       platform::FileOp::Close, platform::FileOp::Rename, platform::FileOp::SyncDir,
+inline constexpr std::array kAllOps = {platform::FileOp::Open,   platform::FileOp::Write,  platform::FileOp::Sync,
+                                       platform::FileOp::Close,  platform::FileOp::Rename, platform::FileOp::SyncDir,
                                        platform::FileOp::Backup, platform::FileOp::Hold};
 
 inline const char* Name(platform::FileOp op) {

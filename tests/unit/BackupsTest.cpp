@@ -375,7 +375,8 @@ TEST_F(BackupSaveTest, TenSavesAfterTheClockSteppedBackAnHourKeepTheNewestVersio
     if (name != "diet.dat") kept.insert(ReadAll(dir_ / name));
   }
   EXPECT_EQ(ReadAll(path_), "version 20");
-  for (const char* replaced : {"version 19", "version 18", "version 17"}) EXPECT_EQ(kept.count(replaced), 1u) << replaced;
+  for (const char* replaced : {"version 19", "version 18", "version 17"})
+    EXPECT_EQ(kept.count(replaced), 1u) << replaced;
   EXPECT_EQ(kept.size(), 19u) << "nothing is pruned while the clock is behind the backups";
 }
 

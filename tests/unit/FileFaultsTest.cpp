@@ -226,8 +226,7 @@ const FaultRow kRows[] = {
     {"HoldInterruptedIsRetried", kOld, First<FileOp::Hold, EINTR, 2>, kSaved, 0, Left::NewBytes, Backup::Link},
     {"HoldFails", kOld, First<FileOp::Hold, ENOMEM>, kFailed, ENOMEM, Left::OldBytes, Backup::None},
     // Another program holding diet.dat open for a moment (Windows): the move waits and retries.
-    {"MoveRefusedForAMomentIsRetried", kOld, First<FileOp::Rename, EBUSY, 5>, kSaved, 0, Left::NewBytes,
-     Backup::Link},
+    {"MoveRefusedForAMomentIsRetried", kOld, First<FileOp::Rename, EBUSY, 5>, kSaved, 0, Left::NewBytes, Backup::Link},
     {"MoveRefusedForTooLongFails", kOld, Every<FileOp::Rename, EBUSY>, kFailed, EBUSY, Left::OldBytes, Backup::None},
     {"RenameFails", kOld, First<FileOp::Rename, EXDEV>, kFailed, EXDEV, Left::OldBytes, Backup::None},
     {"RenameFailsForANewFile", kNew, First<FileOp::Rename, EIO>, kFailed, EIO, Left::NoFile, Backup::None},

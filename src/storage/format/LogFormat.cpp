@@ -21,9 +21,9 @@ int FieldOfKey(std::string_view key) {
 // Where a text is in the shape of a log the writer wrote, besides a field's index (the next
 // line of a record sets that field).
 constexpr int kShapeStart = -1;                    // nothing read: the header comes, or the end
-constexpr int kShapeRecordEnded = kFieldCount;      // a blank line comes, or the end
-constexpr int kShapeRecordNext = kFieldCount + 1;   // after the header: a date, or the end
-constexpr int kShapeBlankSeen = kFieldCount + 2;    // after a blank line: a date must come
+constexpr int kShapeRecordEnded = kFieldCount;     // a blank line comes, or the end
+constexpr int kShapeRecordNext = kFieldCount + 1;  // after the header: a date, or the end
+constexpr int kShapeBlankSeen = kFieldCount + 2;   // after a blank line: a date must come
 
 // Whether the line sets the field: its key, then "=".
 

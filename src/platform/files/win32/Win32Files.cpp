@@ -156,9 +156,9 @@ bool CreateNew(const Folder& folder, const std::string& name, NewFile purpose, c
 // the file (its DeleteFileW fails with a sharing violation), and this one moves it through it.
 bool HoldNew(const Folder& folder, const std::string& name, NativeFile written, File& hold) {
   const std::wstring path = WidePath(folder, name);
-  hold.Reset(Native(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr)));
+  hold.Reset(
+      Native(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
   FileId ours;
   FileId held;
   if (!hold.IsOpen()) {
@@ -168,7 +168,7 @@ bool HoldNew(const Folder& folder, const std::string& name, NativeFile written, 
     if (error != ERROR_ACCESS_DENIED) return FailLast();
     const File there = OpenForId(path);
     return FailWith(there.IsOpen() && IdOf(there.Get(), held) && IdOf(written, ours) && held == ours ? EOPNOTSUPP
-                                                                                                   : EAGAIN);
+                                                                                                     : EAGAIN);
   }
   if (IdOf(written, ours) && IdOf(hold.Get(), held) && ours == held) return true;
   hold.Reset();

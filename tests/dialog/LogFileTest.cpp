@@ -7,6 +7,7 @@
 
 #include "DialogFixture.h"
 #include "WorkedExample.h"
+#include "platform/files/Backups.h"
 
 using namespace testing_support;
 
@@ -45,14 +46,18 @@ TEST_F(LogFileTest, TheWorkedExampleIsSavedByteForByteAndLoadsBackInOrder) {
 }
 
 // Lines the program does not read leave diet.dat at the first save; that save's backup keeps
-// them for good, through a daily save for forty days. Only that one backup is kept for good:
-// the saves after it drop nothing.
-TEST_F(LogFileTest, NotesTheSaveDropsStayInAKeptBackupThroughFortyDailySaves) {
+// them for good, through pruning that removes older backups around it. Only that one backup
+// is kept for good: the saves after it drop nothing. (Forty daily saves through the save
+// itself: BackupsTest.)
+TEST_F(LogFileTest, NotesTheSaveDropsStayInAKeptBackupThatPruningNeverRemoves) {
   const std::string withNotes = "# weighed after breakfast\r\n" + kExample + "note: new scales from March\r\n";
   WriteFileBytes("diet.dat", withNotes);
   const std::time_t first = m_now;
   const std::string kept = KeptBackupName(0);
-  for (int day = 0; day < 40; ++day) {
+  // Forty days of backups from before: more than pruning keeps.
+  for (int day = 1; day <= 40; ++day)
+    WriteFileBytes(platform::StampedName("diet.dat", first - day * 86400, 0, platform::kBackupSuffix), "older");
+  for (int day = 0; day < 3; ++day) {
     m_now = first + std::time_t{day} * 86400;
     OpenMain();
     AddEntry({"day " + std::to_string(day), "80", "", "", "", "", ""});
@@ -64,7 +69,7 @@ TEST_F(LogFileTest, NotesTheSaveDropsStayInAKeptBackupThroughFortyDailySaves) {
   EXPECT_EQ(std::count_if(backups.begin(), backups.end(),
                           [](const std::string& name) { return name.find(".kept.") != std::string::npos; }),
             1);
-  EXPECT_EQ(backups.size(), 31u) << "the newest of thirty days, and the kept one";
+  EXPECT_EQ(backups.size(), 31u) << "the newest of the thirty latest days with a save, and the kept one";
   EXPECT_EQ(ReadFileBytes("diet.dat").find("note"), std::string::npos);
 }
 

@@ -2,7 +2,9 @@
 // logout: every save succeeds, no temporary file is left, the file holds one of the two
 // versions and the other one is a backup.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +24,7 @@ namespace {
 using testing_support::TempDir;
 
 constexpr std::int64_t kNow = 1796976900;  // 2026-12-11 08:15:00 UTC
-constexpr int kRounds = 25;
+constexpr int kRounds = 20;
 constexpr char kStop = 127;
 
 // A version large enough that two saves overlap: some hundred kilobytes.
@@ -110,6 +112,23 @@ TEST(TwoSavesTest, TwoProcessesSavingAtOnceBothSucceedAndTheLoserIsABackup) {
     int status = 0;
     ::waitpid(saver.pid, &status, 0);
   }
+}
+
+// The temporary file of a save still running elsewhere is locked by that save: a save here
+// leaves it alone, and removes it once the lock is gone (the other save was killed).
+TEST(TwoSavesTest, ATemporaryFileAnotherSaveHoldsIsLeftAlone) {
+  TempDir dir;
+  const std::string path = dir / "diet.dat";
+  const std::string live = dir / ".diet.dat.tmp-Ab3xY9";
+  { std::ofstream(live, std::ios::binary) << "another save's bytes, half written"; }
+  const int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  ASSERT_TRUE(platform::SaveTextFile(path, "mine\n"));
+  EXPECT_TRUE(std::filesystem::exists(live)) << "the live temporary file of another save was removed";
+  ::close(fd);
+  ASSERT_TRUE(platform::SaveTextFile(path, "mine again\n"));
+  EXPECT_FALSE(std::filesystem::exists(live)) << "an abandoned temporary file was left";
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ TEST_F(LogFileTest, NotesTheSaveDropsStayInAKeptBackupThatPruningNeverRemoves) {
   const std::string kept = KeptBackupName(0);
   // Forty days of backups from before: more than pruning keeps.
   for (int day = 1; day <= 40; ++day)
-    WriteFileBytes(platform::StampedName("diet.dat", first - day * 86400, 0, platform::kBackupSuffix), "older");
+    WriteFileBytes(platform::StampedName("diet.dat", first - std::time_t{day} * 86400, 0, platform::kBackupSuffix),
+                   "older");
   for (int day = 0; day < 3; ++day) {
     m_now = first + std::time_t{day} * 86400;
     OpenMain();

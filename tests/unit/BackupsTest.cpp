@@ -368,8 +368,9 @@ TEST_F(BackupSaveTest, AnEmptyFileGetsNoBackup) {
 TEST_F(BackupSaveTest, TenSavesAfterTheClockSteppedBackAnHourKeepTheNewestVersions) {
   // Ten saves a minute apart, then ten more with the clock an hour behind.
   int version = 0;
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Save("version " + std::to_string(++version), kNow + i * 60));
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Save("version " + std::to_string(++version), kNow - 3600 + i * 60));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Save("version " + std::to_string(++version), kNow + std::int64_t{i} * 60));
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(Save("version " + std::to_string(++version), kNow - 3600 + std::int64_t{i} * 60));
   std::set<std::string> kept;
   for (const std::string& name : Listing(dir_)) {
     if (name != "diet.dat") kept.insert(ReadAll(dir_ / name));

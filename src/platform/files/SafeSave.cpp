@@ -130,6 +130,18 @@ bool FillTemporary(File& file, NativeFile reader, const ByteSource& source, bool
   return files::CloseFile(file.Release());
 }
 
+// Moves the temporary file over the target. On Windows the other window may hold the target
+// open for a moment: the move is tried again.
+bool MoveIntoPlace(const Folder& folder, File& hold, const std::string& tempName, const std::string& name) {
+  return files::RetryWhile(EBUSY, [&] {
+    if (const int fault = InjectedFault(FileOp::Rename)) {
+      errno = fault;
+      return false;
+    }
+    return files::Replace(folder, hold, tempName, name);
+  });
+}
+
 }  // namespace
 
 bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptions& options) {
@@ -188,24 +200,15 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
   if (options.keepBackup && replaced != nullptr && !(same && StillThere(folder, name, old)) &&
       !EmptyNow(folder, name)) {
     try {
-      const std::string_view suffix = options.dropsOldBytes ? kKeptBackupSuffix : kBackupSuffix;
-      backup = files::MakeBackup(folder, name, reader.Get(), old, options.now, suffix);
+      backup = files::MakeBackup(folder, name, reader.Get(), old, options.now,
+                                 options.dropsOldBytes ? kKeptBackupSuffix : kBackupSuffix);
     } catch (const std::bad_alloc&) {
       return discard(ENOMEM);
     }
     if (backup.empty()) return discard(errno);
   }
   reader.Reset();  // the move replaces the file it reads
-
-  // On Windows the other window may hold the file open for a moment: the move is tried again.
-  const bool moved = files::RetryWhile(EBUSY, [&] {
-    if (const int fault = InjectedFault(FileOp::Rename)) {
-      errno = fault;
-      return false;
-    }
-    return files::Replace(folder, hold, tempName, name);
-  });
-  if (!moved) return discard(errno);
+  if (!MoveIntoPlace(folder, hold, tempName, name)) return discard(errno);
   hold.Reset();
   files::TidyFolder(folder, name, options.keepBackup, options.now, backup);
   folderLock.Reset();

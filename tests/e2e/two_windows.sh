@@ -19,19 +19,21 @@ make_log 3000 >"$E2E_TMP/first.dat"
 make_log 3001 >"$E2E_TMP/second.dat"
 rescues="$XDG_DATA_HOME/girthminder"
 
-start_window() {  # start_window: as start_app, without taking the keyboard (two windows share it)
+start_window() {  # start_window COUNT: as start_app, without taking the keyboard (two windows
+  # share it); waits until COUNT windows are up and the new program catches SIGTERM.
   APP_PID=""
   APP_RUNS=$((APP_RUNS + 1))
   APP_ERR="$E2E_TMP/app.$APP_RUNS.err"
   (cd "$WORK" && exec "$GIRTH_EXE" >"$E2E_TMP/app.$APP_RUNS.out" 2>"$APP_ERR") &
   APP_PID=$!
-  wait_window Girthminder >/dev/null || exit 1
-  # Ready for SIGTERM once it catches it (SigCgt holds bit 15).
-  local deadline=$((SECONDS + E2E_TIMEOUT)) caught
+  local deadline=$((SECONDS + E2E_TIMEOUT)) caught windows
   while :; do
+    app_running || die "the program ended while starting"
+    windows="$(xdotool search --onlyvisible --name '^Girthminder$' 2>/dev/null | wc -l)"
+    # SigCgt holds bit 15 once SIGTERM is caught.
     caught="$(awk '/^SigCgt:/ { print $2 }' "/proc/$APP_PID/status" 2>/dev/null)"
-    [[ -n "$caught" ]] && (((16#$caught >> 14) & 1)) && break
-    ((SECONDS < deadline)) || die "the program does not catch SIGTERM"
+    [[ "$windows" -ge "$1" && -n "$caught" ]] && (((16#$caught >> 14) & 1)) && break
+    ((SECONDS < deadline)) || die "no window $1 that catches SIGTERM within $E2E_TIMEOUT s"
     sleep 0.05
   done
 }
@@ -39,12 +41,12 @@ start_window() {  # start_window: as start_app, without taking the keyboard (two
 for ((round = 1; round <= rounds; round++)); do
   rm -f "$WORK"/diet.dat "$WORK"/diet.dat.*.bak
   cp "$E2E_TMP/first.dat" "$WORK/diet.dat"
-  start_window
+  start_window 1
   first_pid="$APP_PID"
   E2E_HELPER_PIDS=("$first_pid")  # ended by the clean-up should the round fail
   # The second window opens the log as another program changed it meanwhile.
   cp "$E2E_TMP/second.dat" "$WORK/diet.dat"
-  start_window
+  start_window 2
   second_pid="$APP_PID"
   kill -TERM "$first_pid" "$second_pid" || die "cannot send SIGTERM"
   expect_clean_exit "the second window, round $round"

@@ -43,7 +43,8 @@ for ((round = 1; round <= rounds; round++)); do
   cp "$E2E_TMP/first.dat" "$WORK/diet.dat"
   start_window 1
   first_pid="$APP_PID"
-  E2E_HELPER_PIDS=("$first_pid")  # ended by the clean-up should the round fail
+  # shellcheck disable=SC2034  # lib.sh's clean-up ends it should the round fail
+  E2E_HELPER_PIDS=("$first_pid")
   # The second window opens the log as another program changed it meanwhile.
   cp "$E2E_TMP/second.dat" "$WORK/diet.dat"
   start_window 2
@@ -52,6 +53,7 @@ for ((round = 1; round <= rounds; round++)); do
   expect_clean_exit "the second window, round $round"
   APP_PID="$first_pid"
   expect_clean_exit "the first window, round $round"
+  # shellcheck disable=SC2034
   E2E_HELPER_PIDS=()
 
   no_temporaries "round $round"

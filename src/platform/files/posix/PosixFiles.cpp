@@ -251,8 +251,10 @@ bool HoldNew(const Folder& folder, const std::string& name, NativeFile written, 
 bool RemoveIfAbandoned(const Folder& folder, const std::string& name) {
   const int dirFd = Fd(folder.handle.Get());
   constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
-  File file(::openat(dirFd, name.c_str(), O_RDONLY | kFlags));
-  if (!file.IsOpen() && errno == EACCES) file.Reset(::openat(dirFd, name.c_str(), O_WRONLY | kFlags));
+  // Opened for writing where it may be: a network file system's emulated flock needs that for
+  // an exclusive lock. Nothing is written.
+  File file(::openat(dirFd, name.c_str(), O_WRONLY | kFlags));
+  if (!file.IsOpen() && errno == EACCES) file.Reset(::openat(dirFd, name.c_str(), O_RDONLY | kFlags));
   struct stat st {};
   if (!file.IsOpen() || ::fstat(Fd(file.Get()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (!TryFlock(Fd(file.Get())) || !NameIsFile(dirFd, name, Fd(file.Get()))) return false;

@@ -81,4 +81,6 @@ class CGirthminderDlg : public CDialog {
 
   // diet.dat existed at start-up but could not be read: it must not be replaced.
   bool m_logUnreadable = false;
+  // diet.dat held lines the list does not keep: the next save's backup is kept for good.
+  bool m_logHadUnwritten = false;
 };

@@ -29,13 +29,17 @@ platform::ByteSource LogSource(const CListCtrl& list, bool bottomUp) {
   };
 }
 
-// Writes the log to diet.dat, keeping the version replaced as a backup.
-bool WriteLogFile(const CListCtrl& list, bool bottomUp) {
+// Writes the log to diet.dat, keeping the version replaced as a backup: a kept one when
+// `dropsOldBytes` (the file held lines the list does not keep), which then no longer holds.
+bool WriteLogFile(const CListCtrl& list, bool bottomUp, bool& dropsOldBytes) {
   platform::SaveOptions options;
   options.keepBackup = true;
   options.now = CTime::GetCurrentTime().GetTime();
+  options.dropsOldBytes = dropsOldBytes;
   try {
-    return platform::SaveFile(kLogFileName, LogSource(list, bottomUp), options);
+    const bool saved = platform::SaveFile(kLogFileName, LogSource(list, bottomUp), options);
+    if (saved) dropsOldBytes = false;
+    return saved;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -68,6 +72,7 @@ void CGirthminderDlg::LoadLog() {
   const platform::TextReadStatus status =
       platform::ReadTextFileInPieces(kLogFileName, [&parser](std::string_view text) { parser.Feed(text); });
   parser.Finish();
+  m_logHadUnwritten = parser.MetUnwritten();
   // A log that exists but could not be read whole must never be overwritten by what we show;
   // nor must a file that made the read wait, which is no log on a disk.
   m_logUnreadable = status == platform::TextReadStatus::ReadError || status == platform::TextReadStatus::WouldWait ||
@@ -100,7 +105,7 @@ void CGirthminderDlg::SaveLog() {
   ClearForm();
   UpdateData(true);
 
-  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, false);
+  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, false, m_logHadUnwritten);
   if (!saved) {
     MessageBox("Save to File", "Error Writing File", MB_OK);
     RescueLog();
@@ -127,7 +132,7 @@ void CGirthminderDlg::RescueLog() {
 void CGirthminderDlg::SaveLogAtExit() {
   // The window and the display may be gone: the rows are read as they are, without changing
   // the list or showing anything.
-  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, true);
+  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, true, m_logHadUnwritten);
   if (saved) {
     std::fprintf(stderr, "%s: ending without the window: %s saved\n", AfxGetAppTitle().c_str(), kLogFileName);
     return;

@@ -120,11 +120,17 @@ std::string DialogTest::BackupName(int sequence) const {
   return platform::StampedName("diet.dat", m_now, sequence, platform::kBackupSuffix);
 }
 
+std::string DialogTest::KeptBackupName(int sequence) const {
+  return platform::StampedName("diet.dat", m_now, sequence, platform::kKeptBackupSuffix);
+}
+
 std::vector<std::string> DialogTest::Backups() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
     const std::string name = entry.path().filename().string();
-    if (platform::ParseStampedName("diet.dat", name, platform::kBackupSuffix)) names.push_back(name);
+    if (platform::ParseStampedName("diet.dat", name, platform::kBackupSuffix) ||
+        platform::ParseStampedName("diet.dat", name, platform::kKeptBackupSuffix))
+      names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

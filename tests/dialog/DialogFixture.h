@@ -98,8 +98,10 @@ class DialogTest : public ::testing::Test {
   void ClearRescueFiles();
   // The name of diet.dat's backup made by a save at m_now with that sequence number.
   std::string BackupName(int sequence) const;
+  // The same, for a backup kept for good (it holds lines the save left out).
+  std::string KeptBackupName(int sequence) const;
   // The backups of diet.dat in Dir(), sorted by name.
-  std::vector<std::string> Backups() const;
+  std::vector<std::string> Backups() const;  // diet.dat's backups, kept ones too, sorted
 
   std::vector<platform::MessageBoxCall> m_boxes;  // every box shown, in order
   std::deque<int> m_answers;                      // answers for Yes/No boxes

@@ -1,10 +1,14 @@
 // diet.dat through the real window: loaded when it opens, saved when it ends, never damaged.
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <random>
+#include <string>
 
 #include "DialogFixture.h"
 #include "WorkedExample.h"
+#include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
 
 using namespace testing_support;
@@ -41,6 +45,47 @@ TEST_F(LogFileTest, TheWorkedExampleIsSavedByteForByteAndLoadsBackInOrder) {
   EXPECT_EQ(FormTexts(), std::vector<std::string>(7, "")) << "the form is empty after loading";
   EXPECT_EQ(Text(IDC_COUNT), "2");
   EXPECT_TRUE(m_boxes.empty());
+}
+
+// Lines the program does not read leave diet.dat at the first save; that save's backup keeps
+// them for good, through pruning that removes older backups around it. Only that one backup
+// is kept for good: the saves after it drop nothing. (Forty daily saves through the save
+// itself: BackupsTest.)
+TEST_F(LogFileTest, NotesTheSaveDropsStayInAKeptBackupThatPruningNeverRemoves) {
+  const std::string withNotes = "# weighed after breakfast\r\n" + kExample + "note: new scales from March\r\n";
+  WriteFileBytes("diet.dat", withNotes);
+  const std::time_t first = m_now;
+  const std::string kept = KeptBackupName(0);
+  // Forty days of backups from before: more than pruning keeps.
+  for (int day = 1; day <= 40; ++day)
+    WriteFileBytes(platform::StampedName("diet.dat", first - std::time_t{day} * 86400, 0, platform::kBackupSuffix),
+                   "older");
+  for (int day = 0; day < 3; ++day) {
+    m_now = first + std::time_t{day} * 86400;
+    OpenMain();
+    AddEntry({"day " + std::to_string(day), "80", "", "", "", "", ""});
+    CloseMain();
+  }
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_TRUE(ReadFileBytes(kept) == withNotes) << "the notes are gone";
+  const std::vector<std::string> backups = Backups();
+  EXPECT_EQ(std::count_if(backups.begin(), backups.end(),
+                          [](const std::string& name) { return name.find(".kept.") != std::string::npos; }),
+            1);
+  EXPECT_EQ(backups.size(), 31u) << "the newest of the thirty latest days with a save, and the kept one";
+  EXPECT_EQ(ReadFileBytes("diet.dat").find("note"), std::string::npos);
+}
+
+// The empty diet.dat that the first start leaves is not worth a backup.
+TEST_F(LogFileTest, TheEmptyLogOfTheFirstStartGetsNoBackup) {
+  OpenMain();
+  CloseMain();
+  ASSERT_TRUE(fs::exists("diet.dat"));
+  OpenMain();
+  AddEntry(kJanuary);
+  CloseMain();
+  EXPECT_EQ(ReadFileBytes("diet.dat").substr(0, 23), "CREATOR=GIRTHMINDER 1.0");
+  EXPECT_EQ(Backups(), std::vector<std::string>{});
 }
 
 TEST_F(LogFileTest, InsertingTheFormAsTopRowGivesWhatLoadingTheRecordGives) {

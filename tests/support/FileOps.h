@@ -10,13 +10,13 @@
 
 namespace testing_support {
 
-inline constexpr std::array kAllOps = {platform::FileOp::Open,  platform::FileOp::Write,  platform::FileOp::Sync,
-                                       platform::FileOp::Close, platform::FileOp::Rename, platform::FileOp::SyncDir,
-                                       platform::FileOp::Backup};
+inline constexpr std::array kAllOps = {platform::FileOp::Open,   platform::FileOp::Write,  platform::FileOp::Sync,
+                                       platform::FileOp::Close,  platform::FileOp::Rename, platform::FileOp::SyncDir,
+                                       platform::FileOp::Backup, platform::FileOp::Hold};
 
 // How many kinds of step there are, the text read's included: the size of a table indexed by
-// FileOp.
-inline constexpr std::size_t kOpCount = static_cast<std::size_t>(platform::FileOp::Read) + 1;
+// FileOp (Hold is the last of them).
+inline constexpr std::size_t kOpCount = static_cast<std::size_t>(platform::FileOp::Hold) + 1;
 
 inline const char* Name(platform::FileOp op) {
   using platform::FileOp;
@@ -37,6 +37,8 @@ inline const char* Name(platform::FileOp op) {
       return "Backup";
     case FileOp::Read:
       return "Read";
+    case FileOp::Hold:
+      return "Hold";
   }
   return "?";
 }

@@ -73,6 +73,13 @@ std::vector<std::int64_t> Hourly(int count) {
   return ages;
 }
 
+std::vector<std::int64_t> Monthly(int count) {
+  std::vector<std::int64_t> ages;
+  ages.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) ages.push_back(std::int64_t{i} * 30 * kDay);
+  return ages;
+}
+
 std::set<std::size_t> Range(std::size_t from, std::size_t to) {
   std::set<std::size_t> indexes;
   for (std::size_t i = from; i < to; ++i) indexes.insert(i);
@@ -109,11 +116,15 @@ TEST(BackupPruningTest, KeepsTheNewestTenAndTheNewestOfEachOfThirtyDays) {
       {"hourly for three days: ten newest, then the newest of yesterday and the day before", Hourly(72),
        // Today holds ages 0..8 h (indexes 0..8); yesterday starts at index 9, the day before at 33.
        Union(Range(0, 10), {33, 57})},
-      {"old backups beyond thirty days go once ten newer exist",
+      {"old backups stay while fewer than thirty days have backups",
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 31 * kDay, 365 * kDay},
-       Range(0, 10)},
-      {"a backup from the future (the clock went back) counts among the newest",
+       Range(0, 12)},
+      {"one a month for forty months: the days counted are those with a backup", Monthly(40), Range(0, 30)},
+      {"a backup a day ahead of the clock (the clock went back): nothing is removed",
        {-kDay, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       Range(0, 11)},
+      {"a backup a minute ahead (another program's save): pruning goes on",
+       {-60, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
        Range(0, 10)},
   };
   for (const PruneCase& c : cases) {
@@ -136,6 +147,75 @@ TEST(BackupPruningTest, KeepsTheNewestTenAndTheNewestOfEachOfThirtyDays) {
     EXPECT_EQ(kept, c.kept);
   }
 }
+
+// The clock goes wrong: the backups are dated by earlier saves, the pruning runs at `clock`.
+struct ClockCase {
+  const char* name;
+  std::vector<std::int64_t> times;  // of the backups, as offsets from kNow, oldest save first
+  std::int64_t clock;               // the pruning's now, as an offset from kNow
+  std::size_t removed;              // how many go: always the oldest saves
+};
+
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<std::int64_t> Days(int from, int to) {  // one backup a day at kNow's time, days from..to-1
+  std::vector<std::int64_t> times;
+  for (int d = from; d < to; ++d) times.push_back(std::int64_t{d} * kDay);
+  return times;
+}
+
+std::vector<std::int64_t> Join(std::vector<std::int64_t> a, const std::vector<std::int64_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Twelve saves a minute apart, the last at kNow.
+const std::vector<std::int64_t> kTwelveMinutes = {-660, -600, -540, -480, -420, -360, -300, -240, -180, -120, -60, 0};
+// 2000-01-01 00:00:00 UTC.
+constexpr std::int64_t kYear2000 = 946684800;
+
+const ClockCase kClockCases[] = {
+    // After twelve saves the clock steps back an hour: the next saves' backups are dated before
+    // the ones the saves before made. None of those may go.
+    {"ClockBackAnHour", Join(kTwelveMinutes, {-3600}), -3600, 0},
+    {"ClockBackAnHourTenSaves", Join(kTwelveMinutes, {-3600, -3540, -3480, -3420, -3360, -3300, -3240, -3180, -3120}),
+     -3120, 0},
+    {"ClockBackADay", Join(Days(-40, 1), {-kDay}), -kDay, 0},
+    {"ClockAt2000", Join(Days(-40, 1), {kYear2000 - kNow}), kYear2000 - kNow, 0},
+    // Ahead by a year: the thirty daily backups are not old, they are the thirty latest days
+    // with a save; the save a year ahead is one more, and the oldest day goes, as any save
+    // on a new day would make it go.
+    {"ClockAYearAhead", Join(Days(-29, 1), {365 * kDay}), 365 * kDay, 1},
+    // And back: the backup dated a year ahead says the clock is wrong now or was then.
+    {"ClockAYearAheadAndBack", Join(Days(-28, 1), {365 * kDay, 3600}), 3600, 0},
+    {"ClockRightDailyForFortyDays", Days(-39, 1), 0, 10},
+    {"ClockAMinuteBehindAnotherSave", Join(Days(-39, 1), {-60}), -60, 10},
+};
+
+class BackupClockTest : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(BackupClockTest, OnlyTheOldestSavesGoAndOnlyWhenTheClockLooksRight) {
+  const ClockCase& c = GetParam();
+  std::vector<platform::StampedFile> backups;
+  std::vector<std::string> names;  // in the order of the saves
+  std::map<std::int64_t, int> perSecond;
+  for (const std::int64_t offset : c.times) {
+    const std::int64_t when = kNow + offset;
+    const int sequence = perSecond[when]++;
+    names.push_back(Backup(when, sequence));
+    backups.push_back({names.back(), when, sequence});
+  }
+  const std::vector<std::string> removed = platform::BackupsToRemove(backups, kNow + c.clock);
+  std::set<std::string> expected(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(c.removed));
+  EXPECT_EQ(std::set<std::string>(removed.begin(), removed.end()), expected);
+  // Whatever happens, the three latest saves' backups stay.
+  for (std::size_t i = names.size() >= 3 ? names.size() - 3 : 0; i < names.size(); ++i) {
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), names[i]), 0) << names[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, BackupClockTest, ::testing::ValuesIn(kClockCases),
+                         [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 // ---- the save that makes them ------------------------------------------------------------
 
@@ -160,10 +240,11 @@ class BackupSaveTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::SetFileFaultHook({}); }
 
-  bool Save(const std::string& bytes, std::int64_t now = kNow) {
+  bool Save(const std::string& bytes, std::int64_t now = kNow, bool dropsOldBytes = false) {
     platform::SaveOptions options;
     options.keepBackup = true;
     options.now = now;
+    options.dropsOldBytes = dropsOldBytes;
     return platform::SaveFile(
         path_, [&](const platform::ByteWriter& write) { return write(bytes); }, options);
   }
@@ -269,6 +350,50 @@ TEST_F(BackupSaveTest, TheBackupJustMadeIsNeverPrunedEvenWhenTheClockWentBack) {
   WriteAll(dir_ / Backup(kNow - 365 * kDay + 60), "a minute later");
   ASSERT_TRUE(Save("after\r\n", kNow - 365 * kDay));
   EXPECT_EQ(ReadAll(dir_ / Backup(kNow - 365 * kDay)), "before\r\n");
+}
+
+TEST_F(BackupSaveTest, AnEmptyFileGetsNoBackup) {
+  WriteAll(path_, "");  // as the first start leaves it
+  ASSERT_TRUE(Save("first\r\n"));
+  EXPECT_EQ(Listing(dir_), std::set<std::string>{"diet.dat"});
+  // A file emptied since is not backed up either; one with a single byte is.
+  ASSERT_TRUE(Save("", kNow + 1));
+  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", Backup(kNow + 1)}));
+  ASSERT_TRUE(Save("x", kNow + 2));
+  ASSERT_TRUE(Save("y", kNow + 3));
+  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", Backup(kNow + 1), Backup(kNow + 3)}));
+  EXPECT_EQ(ReadAll(dir_ / Backup(kNow + 3)), "x");
+}
+
+TEST_F(BackupSaveTest, TenSavesAfterTheClockSteppedBackAnHourKeepTheNewestVersions) {
+  // Ten saves a minute apart, then ten more with the clock an hour behind.
+  int version = 0;
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Save("version " + std::to_string(++version), kNow + std::int64_t{i} * 60));
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(Save("version " + std::to_string(++version), kNow - 3600 + std::int64_t{i} * 60));
+  std::set<std::string> kept;
+  for (const std::string& name : Listing(dir_)) {
+    if (name != "diet.dat") kept.insert(ReadAll(dir_ / name));
+  }
+  EXPECT_EQ(ReadAll(path_), "version 20");
+  for (const char* replaced : {"version 19", "version 18", "version 17"})
+    EXPECT_EQ(kept.count(replaced), 1u) << replaced;
+  EXPECT_EQ(kept.size(), 19u) << "nothing is pruned while the clock is behind the backups";
+}
+
+TEST_F(BackupSaveTest, ABackupOfBytesTheSaveDropsIsKeptForGood) {
+  const std::string withNotes = "# notes\r\nCREATOR=GIRTHMINDER 1.0\r\n";
+  WriteAll(path_, withNotes);
+  ASSERT_TRUE(Save("first\r\n", kNow, true));
+  const std::string kept = platform::StampedName("diet.dat", kNow, 0, platform::kKeptBackupSuffix);
+  EXPECT_EQ(kept, "diet.dat.2026-12-11T081500Z-00.kept.bak");
+  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", kept}));
+  // Forty daily saves later, with the pruning at work, it is still there.
+  for (int d = 1; d <= 40; ++d) ASSERT_TRUE(Save("day " + std::to_string(d), kNow + d * kDay));
+  const std::set<std::string> left = Listing(dir_);
+  EXPECT_EQ(left.count(kept), 1u);
+  EXPECT_EQ(ReadAll(dir_ / kept), withNotes);
+  EXPECT_EQ(left.size(), 32u) << "diet.dat, the kept backup and thirty days' backups";
 }
 
 TEST_F(BackupSaveTest, AReportSaveKeepsNoBackup) {

@@ -219,6 +219,16 @@ const FaultRow kRows[] = {
 #endif
     {"NoBackupOfANewFile", kNew, Every<FileOp::Backup, EIO>, kSaved, 0, Left::NewBytes, Backup::None},
     // Renaming it over diet.dat: a failed rename takes its backup away again.
+    // Holding the temporary file against other saves' tidying.
+    {"TemporaryTakenByAnotherSavesTidyingANewOneIsMade", kOld, First<FileOp::Hold, EAGAIN, 2>, kSaved, 0,
+     Left::NewBytes, Backup::Link},
+    {"NoLocksOnTheFileSystemTheSaveGoesOn", kOld, Every<FileOp::Hold, EOPNOTSUPP>, kSaved, 0, Left::NewBytes,
+     Backup::Link},
+    {"HoldInterruptedIsRetried", kOld, First<FileOp::Hold, EINTR, 2>, kSaved, 0, Left::NewBytes, Backup::Link},
+    {"HoldFails", kOld, First<FileOp::Hold, ENOMEM>, kFailed, ENOMEM, Left::OldBytes, Backup::None},
+    // Another program holding diet.dat open for a moment (Windows): the move waits and retries.
+    {"MoveRefusedForAMomentIsRetried", kOld, First<FileOp::Rename, EBUSY, 5>, kSaved, 0, Left::NewBytes, Backup::Link},
+    {"MoveRefusedForTooLongFails", kOld, Every<FileOp::Rename, EBUSY>, kFailed, EBUSY, Left::OldBytes, Backup::None},
     {"RenameFails", kOld, First<FileOp::Rename, EXDEV>, kFailed, EXDEV, Left::OldBytes, Backup::None},
     {"RenameFailsForANewFile", kNew, First<FileOp::Rename, EIO>, kFailed, EIO, Left::NoFile, Backup::None},
     // The folder: opened before anything changes, synced after the rename. A failed last sync

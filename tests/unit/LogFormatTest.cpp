@@ -148,6 +148,10 @@ TEST(LogFormatTest, RandomLogsRoundTripByteForByte) {
     const Entries loaded = Parse(platform::DecodeTextMode(bytes));
     ASSERT_EQ(loaded, entries) << "round " << round;
     ASSERT_EQ(Format(loaded), bytes) << "round " << round;
+    storage::LogParser parser([](const MeasurementEntry&) {});
+    parser.Feed(platform::DecodeTextMode(bytes));
+    parser.Finish();
+    ASSERT_FALSE(parser.MetUnwritten()) << "round " << round << ": the program's own file drops nothing";
   }
 }
 
@@ -158,11 +162,14 @@ TEST(LogParserTest, PiecesSplitAnywhereParseAsTheWhole) {
       "DATE=a\nDATE=b\nARM=1\n",
       "\n\nDATE=x\n  WEIGHT=ignored\nWEIGHT=kept\t\n",
       "",
+      "CREATOR=GIRTHMINDER 1.0\nDATE=a\nWEIGHT=\nCHEST=\nNECK=\nARM=\nLEG=\nWAIST=9\n",
   };
   const auto collect = [](Entries& into) { return [&into](const MeasurementEntry& e) { into.push_back(e); }; };
   for (const std::string_view text : texts) {
     Entries whole;
-    storage::ParseLog(text, collect(whole));
+    storage::LogParser wholeParser(collect(whole));
+    wholeParser.Feed(text);
+    wholeParser.Finish();
     for (std::size_t cut1 = 0; cut1 <= text.size(); ++cut1) {
       for (std::size_t cut2 = cut1; cut2 <= text.size(); ++cut2) {
         Entries pieces;
@@ -172,9 +179,66 @@ TEST(LogParserTest, PiecesSplitAnywhereParseAsTheWhole) {
         parser.Feed(text.substr(cut2));
         parser.Finish();
         EXPECT_EQ(pieces, whole) << "cut at " << cut1 << " and " << cut2 << " of: " << text;
+        EXPECT_EQ(parser.MetUnwritten(), wholeParser.MetUnwritten()) << "cut at " << cut1 << " and " << cut2;
       }
     }
   }
 }
+
+// Whether a save drops bytes of the file loaded: anything but the header and whole records in
+// the writer's order. Texts are as the reader gives them (LF line ends).
+struct UnwrittenCase {
+  const char* name;
+  std::string text;
+  bool unwritten;
+};
+
+void PrintTo(const UnwrittenCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kExampleText = platform::DecodeTextMode(testing_support::kWorkedExampleBytes);
+const std::string kRecord = "DATE=2006-03-01\nWEIGHT=80\nCHEST=1\nNECK=2\nARM=3\nLEG=4\nWAIST=5\n";
+
+class UnwrittenTest : public ::testing::TestWithParam<UnwrittenCase> {};
+
+TEST_P(UnwrittenTest, TellsWhetherTheWriterLeavesSomethingOut) {
+  const UnwrittenCase& c = GetParam();
+  storage::LogParser parser([](const MeasurementEntry&) {});
+  parser.Feed(c.text);
+  parser.Finish();
+  EXPECT_EQ(parser.MetUnwritten(), c.unwritten) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, UnwrittenTest,
+    ::testing::Values(
+        // What the program writes, and what reads the same: nothing is dropped.
+        UnwrittenCase{"EmptyFile", "", false}, UnwrittenCase{"WorkedExample", kExampleText, false},
+        UnwrittenCase{"HeaderAlone", "CREATOR=GIRTHMINDER 1.0\n", false},
+        UnwrittenCase{"LastLineWithoutLineEnd", kExampleText.substr(0, kExampleText.size() - 1), false},
+        UnwrittenCase{"EmptyValuesAndEqualsInValues",
+                      "CREATOR=GIRTHMINDER 1.0\nDATE=a=b\nWEIGHT=\nCHEST=\nNECK==\nARM=\nLEG=\nWAIST=\n", false},
+        UnwrittenCase{"TrailingBlanksTheWriterWroteItself",
+                      "CREATOR=GIRTHMINDER 1.0\nDATE=x\nWEIGHT=82.5   \nCHEST=\t\nNECK=\nARM=\nLEG=\nWAIST=\n", false},
+        // What a save leaves out.
+        UnwrittenCase{"ANoteFirst", "# since the operation\n" + kExampleText, true},
+        UnwrittenCase{"ANoteLast", kExampleText + "# after breakfast\n", true},
+        UnwrittenCase{"ANoteBetweenRecords", kExampleText + "# moved house\n\n" + kRecord, true},
+        UnwrittenCase{"NoHeader", kRecord, true},
+        UnwrittenCase{"AnotherProgramsHeader", "CREATOR=SOMETHING ELSE\n" + kRecord, true},
+        UnwrittenCase{"LowerCaseKey", "CREATOR=GIRTHMINDER 1.0\ndate=x\n", true},
+        UnwrittenCase{"IndentedKey", "CREATOR=GIRTHMINDER 1.0\n DATE=x\nWEIGHT=\nCHEST=\nNECK=\nARM=\nLEG=\nWAIST=\n",
+                      true},
+        UnwrittenCase{"UnknownKeyInARecord", "CREATOR=GIRTHMINDER 1.0\nDATE=x\nHIP=90\nWEIGHT=\n", true},
+        UnwrittenCase{"KeysInAnotherOrder",
+                      "CREATOR=GIRTHMINDER 1.0\nDATE=x\nCHEST=1\nWEIGHT=2\nNECK=\nARM=\nLEG=\nWAIST=\n", true},
+        UnwrittenCase{"AKeyTwice",
+                      "CREATOR=GIRTHMINDER 1.0\nDATE=x\nWEIGHT=1\nWEIGHT=2\nCHEST=\nNECK=\nARM=\nLEG=\nWAIST=\n", true},
+        UnwrittenCase{"ARecordWithoutADate",
+                      "CREATOR=GIRTHMINDER 1.0\nDATE=\nWEIGHT=\nCHEST=\nNECK=\nARM=\nLEG=\nWAIST=\n", true},
+        UnwrittenCase{"ARecordCutShort", "CREATOR=GIRTHMINDER 1.0\nDATE=x\nWEIGHT=1\n", true},
+        UnwrittenCase{"TwoBlankLines", "CREATOR=GIRTHMINDER 1.0\n" + kRecord + "\n\n" + kRecord, true},
+        UnwrittenCase{"ABlankLineAtTheEnd", kExampleText + "\n", true},
+        UnwrittenCase{"OldMacLineEnds", "CREATOR=GIRTHMINDER 1.0\rDATE=x\rWEIGHT=1\r", true}),
+    [](const ::testing::TestParamInfo<UnwrittenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

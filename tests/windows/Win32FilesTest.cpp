@@ -137,6 +137,43 @@ INSTANTIATE_TEST_SUITE_P(Sharing, Win32HeldOpenTest,
                                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                                         false}));
 
+// Another save's temporary file is held by a handle that shares no deletion: a save here
+// leaves it alone, and removes it once it is let go (that save was killed).
+TEST_F(Win32FilesTest, ATemporaryFileAnotherSaveHoldsIsLeftAlone) {
+  const std::string live = (dir_ / ".diet.dat.tmp-Ab3xY9").string();
+  { std::ofstream(live, std::ios::binary) << "another save's bytes, half written"; }
+  const HANDLE held = CreateFileA(live.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(platform::SaveTextFile(path_, "mine\n"));
+  EXPECT_TRUE(fs::exists(live)) << "the live temporary file of another save was removed";
+  CloseHandle(held);
+  ASSERT_TRUE(platform::SaveTextFile(path_, "mine again\n"));
+  EXPECT_FALSE(fs::exists(live)) << "an abandoned temporary file was left";
+}
+
+DWORD WINAPI CloseAfterAMoment(void* handle) {
+  Sleep(300);
+  CloseHandle(static_cast<HANDLE>(handle));
+  return 0;
+}
+
+// The other window reads diet.dat for a moment: the save's move waits and goes through.
+TEST_F(Win32FilesTest, AFileHeldOpenForAMomentIsReplacedOnceLetGo) {
+  ASSERT_TRUE(platform::SaveFileBytes(path_, "old"));
+  const HANDLE held =
+      CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const HANDLE closer = CreateThread(nullptr, 0, CloseAfterAMoment, held, 0, nullptr);
+  ASSERT_NE(closer, nullptr);
+  const bool saved = platform::SaveFileBytes(path_, "new");
+  WaitForSingleObject(closer, INFINITE);
+  CloseHandle(closer);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(Bytes(path_), "new");
+  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
+}
+
 TEST_F(Win32FilesTest, ABackupCopyKeepsTheModificationTimeAsTheSystemsCopyDoes) {
   ASSERT_TRUE(platform::SaveFileBytes(path_, "old"));
   const fs::file_time_type written = fs::last_write_time(path_) - std::chrono::hours(24 * 400);
@@ -175,13 +212,14 @@ TEST_F(Win32FilesTest, BackupKeepsTheReplacedVersionUnlessTheBytesAreTheSame) {
   EXPECT_EQ(Bytes((dir_ / second).string()), "second");
   EXPECT_FALSE(platform::IsSameFile(path_, (dir_ / second).string()));
 
-  // Pruning, a month on: of the old day only its newest backup stays, beside the new one.
+  // Pruning, a month on: of the old day only its newest backup stays (that day is one of the
+  // thirty latest with a save), beside the ten new ones.
   options.now = kNow + 40LL * 24 * 3600;
   for (int i = 0; i < platform::kBackupsKeptNewest; ++i) ASSERT_TRUE(save("later " + std::to_string(i)));
   const std::set<std::string> after = Listing();
   EXPECT_EQ(after.count(first), 0u);
-  EXPECT_EQ(after.count(second), 0u);
-  EXPECT_EQ(after.size(), 1u + platform::kBackupsKeptNewest);
+  EXPECT_EQ(after.count(second), 1u);
+  EXPECT_EQ(after.size(), 2u + platform::kBackupsKeptNewest);
 }
 
 TEST_F(Win32FilesTest, IsSameFileFollowsHardLinksAndFileExistsTellsMissingOnly) {
@@ -221,6 +259,104 @@ TEST_F(Win32FilesTest, RescueFileGoesToLocalAppDataAndNeverReplaces) {
   // A source that fails leaves nothing behind.
   EXPECT_EQ(platform::SaveRescueFile("diet.dat", kNow, [](const platform::ByteWriter&) { return false; }), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+// Two real processes saving the same log at once, round after round: this test program
+// started twice more, each running the saver below. Every save succeeds, and no temporary
+// file is left; the log holds one of the two versions.
+constexpr int kSaverRounds = 20;
+
+std::string SaverVersion(char who, int round) {
+  const std::string line = std::string("DATE=") + who + "-" + std::to_string(round) + "\r\n";
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += line;
+  return bytes;
+}
+
+std::string Environment(const char* name) {
+  char value[1024];
+  const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+  return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
+}
+
+// Run only as the child of the test below: saves once per "go-N" file, answers "done-W-N".
+TEST(Win32TwoSavesChild, DISABLED_SavesWhenTold) {
+  const std::string path = Environment("GIRTH_SAVER_LOG");
+  const std::string control = Environment("GIRTH_SAVER_CONTROL");
+  const std::string who = Environment("GIRTH_SAVER_WHO");
+  ASSERT_FALSE(path.empty() || control.empty() || who.empty());
+  for (int round = 0; round < kSaverRounds; ++round) {
+    const fs::path go = fs::path(control) / ("go-" + std::to_string(round));
+    for (int wait = 0; !fs::exists(go); ++wait) {
+      ASSERT_LT(wait, 30000) << "never told to save";
+      Sleep(1);
+    }
+    platform::SaveOptions options;
+    options.keepBackup = true;
+    options.now = 1796976900 + round;
+    const std::string bytes = SaverVersion(who[0], round);
+    const bool saved = platform::SaveFile(
+        path, [&bytes](const platform::ByteWriter& write) { return write(bytes); }, options);
+    const fs::path answer = fs::path(control) / ("done-" + who + "-" + std::to_string(round));
+    std::ofstream((answer.string() + ".part").c_str(), std::ios::binary) << (saved ? "y" : "n");
+    fs::rename(answer.string() + ".part", answer);
+  }
+}
+
+HANDLE StartSaver(const std::string& who) {
+  SetEnvironmentVariableA("GIRTH_SAVER_WHO", who.c_str());
+  char exe[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  std::string command = std::string("\"") + exe +
+                        "\" --gtest_also_run_disabled_tests --gtest_filter=Win32TwoSavesChild.DISABLED_SavesWhenTold";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return nullptr;
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+TEST_F(Win32FilesTest, TwoProcessesSavingAtOnceBothSucceed) {
+  const fs::path control = dir_ / "control";
+  fs::create_directories(control);
+  const fs::path logFolder = dir_ / "log";
+  fs::create_directories(logFolder);
+  const std::string log = (logFolder / "diet.dat").string();
+  SetEnvironmentVariableA("GIRTH_SAVER_LOG", log.c_str());
+  SetEnvironmentVariableA("GIRTH_SAVER_CONTROL", control.string().c_str());
+  const HANDLE savers[2] = {StartSaver("a"), StartSaver("b")};
+  ASSERT_NE(savers[0], nullptr);
+  ASSERT_NE(savers[1], nullptr);
+  for (int round = 0; round < kSaverRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::ofstream((control / ("go-" + std::to_string(round))).string().c_str()) << "go";
+    for (const char* who : {"a", "b"}) {
+      const fs::path answer = control / (std::string("done-") + who + "-" + std::to_string(round));
+      // Read until it can be: the saver's rename of the answer may still hold it a moment.
+      std::string said;
+      for (int wait = 0; (said = Bytes(answer.string())).empty(); ++wait) {
+        ASSERT_LT(wait, 3000) << "no answer from saver " << who;
+        Sleep(10);
+      }
+      EXPECT_EQ(said, "y") << "saver " << who << "'s save failed";
+    }
+    const std::string now = Bytes(log);
+    EXPECT_TRUE(now == SaverVersion('a', round) || now == SaverVersion('b', round)) << "neither version";
+    for (const auto& entry : fs::directory_iterator(logFolder)) {
+      EXPECT_EQ(entry.path().filename().string().rfind(".diet.dat.tmp-", 0), std::string::npos)
+          << "a temporary file was left: " << entry.path().filename().string();
+    }
+  }
+  for (const HANDLE saver : savers) {
+    EXPECT_EQ(WaitForSingleObject(saver, 30000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(saver, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(saver);
+  }
 }
 
 }  // namespace

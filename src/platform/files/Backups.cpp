@@ -95,20 +95,24 @@ std::optional<StampedFile> ParseStampedName(std::string_view fileName, std::stri
 }
 
 std::vector<std::string> BackupsToRemove(std::vector<StampedFile> backups, std::int64_t now) {
+  const bool clockWentBack = std::any_of(backups.begin(), backups.end(), [now](const StampedFile& backup) {
+    return backup.seconds > now && backup.seconds - now > kClockSlackSeconds;
+  });
+  if (clockWentBack) return {};
   std::sort(backups.begin(), backups.end(), [](const StampedFile& a, const StampedFile& b) {
     if (a.seconds != b.seconds) return a.seconds > b.seconds;
     if (a.sequence != b.sequence) return a.sequence > b.sequence;
     return a.name > b.name;
   });
-  const std::int64_t today = FloorDiv(now, kSecondsPerDay);
   std::set<std::int64_t> daysKept;
   std::vector<std::string> removed;
   for (std::size_t i = 0; i < backups.size(); ++i) {
     const std::int64_t day = FloorDiv(backups[i].seconds, kSecondsPerDay);
-    const bool recentDay = day <= today && today - day < kBackupDaysKept;
-    // Newest first: the first backup met of a recent day is that day's newest.
-    const bool newestOfDay = recentDay && daysKept.insert(day).second;
-    if (i < static_cast<std::size_t>(kBackupsKeptNewest) || newestOfDay) continue;
+    // Newest first: the first backup met of a day is that day's newest, and the days are met
+    // latest first.
+    const bool newestOfRecentDay =
+        daysKept.size() < static_cast<std::size_t>(kBackupDaysKept) && daysKept.insert(day).second;
+    if (i < static_cast<std::size_t>(kBackupsKeptNewest) || newestOfRecentDay) continue;
     removed.push_back(backups[i].name);
   }
   return removed;

@@ -6,7 +6,9 @@
 // A backup of diet.dat is "diet.dat.2026-12-11T081500Z-00.bak": the time of the save that
 // replaced that version, in UTC, then a two-digit number that tells apart saves within the same
 // second (-00 for the first). Every part has a fixed width, so that the names sort by time in
-// any listing. A rescue file has the same form with ".rescue" for ".bak".
+// any listing. A rescue file has the same form with ".rescue" for ".bak". A backup that holds
+// bytes the save left out of the new file (lines the program does not read) ends in ".kept.bak"
+// instead, and pruning never removes it.
 
 #include <cstdint>
 #include <optional>
@@ -17,11 +19,15 @@
 namespace platform {
 
 inline constexpr int kBackupsKeptNewest = 10;  // the newest backups, whatever their age
-inline constexpr int kBackupDaysKept = 30;     // and the newest of each of the last 30 days (today included)
+inline constexpr int kBackupDaysKept = 30;     // and the newest of each of the 30 latest days with a backup
 inline constexpr int kMaxStampSequence = 99;   // saves within one second
+// A backup dated later than this after the clock's now says that the clock is wrong (or was
+// when that backup was made); two programs saving at once may be a few seconds apart.
+inline constexpr std::int64_t kClockSlackSeconds = 600;
 
 inline constexpr std::string_view kBackupSuffix = ".bak";
 inline constexpr std::string_view kRescueSuffix = ".rescue";
+inline constexpr std::string_view kKeptBackupSuffix = ".kept.bak";
 
 // "2026-12-11T081500Z-00" for `seconds` since 1970-01-01 00:00:00 UTC and a sequence number.
 std::string TimeStamp(std::int64_t seconds, int sequence);
@@ -41,8 +47,13 @@ std::optional<StampedFile> ParseStampedName(std::string_view fileName, std::stri
                                             std::string_view suffix);
 
 // Of the backups given (in any order), those that pruning removes at the time `now`: all but
-// the kBackupsKeptNewest newest, and the newest of each UTC day among the last kBackupDaysKept
-// days. Returned newest first.
+// the kBackupsKeptNewest newest, and the newest of each of the kBackupDaysKept latest UTC days
+// that have a backup. Backups are ordered by their names, as the saves made them. The days
+// counted are those of the saves, not of the calendar, so that a clock ahead by a year turns
+// no backup into an old one: every removal needs ten later backups and thirty later days
+// with a save. Nothing at all is removed while any backup is dated more than
+// kClockSlackSeconds after `now`: the clock went back, and the order of the names no longer
+// tells the order of the saves. Returned newest first.
 std::vector<std::string> BackupsToRemove(std::vector<StampedFile> backups, std::int64_t now);
 
 }  // namespace platform

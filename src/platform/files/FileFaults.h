@@ -16,6 +16,7 @@ enum class FileOp {
   SyncDir,  // opening the directory (before the rename) and syncing it (after the rename)
   Backup,   // making the backup of the replaced version: its hard link, or creating its copy
   Read,     // each read call of ReadTextFile and ReadTextFileInPieces
+  Hold,     // marking the new temporary file as this save's own, against other saves' tidying
 };
 
 // The hook is asked before each such call; a positive result is taken as the call's errno and

@@ -82,6 +82,7 @@ struct FileInfo {
   std::uint32_t mode = 0;
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
+  std::uint64_t size = 0;  // in bytes, for a regular file
 };
 
 // What a new file is for, which decides its first permissions or attributes.
@@ -119,8 +120,24 @@ bool CreateNew(const Folder& folder, const std::string& name, NewFile purpose, c
 bool FinishCopy(NativeFile from, NativeFile copy);
 // A hard link `newName` of `name`, to a regular file only. EEXIST when the name is taken.
 bool LinkNew(const Folder& folder, const std::string& name, const std::string& newName);
-// Moves `from` over `to` in one step, replacing it.
-bool Replace(const Folder& folder, const std::string& from, const std::string& to);
+// Marks the save's new temporary file `name`, just created as `written`, as in use by this
+// process until `hold` is closed, so that another process's tidying leaves it alone (POSIX: an
+// exclusive flock, which the dup in `hold` keeps once `written` is closed; Windows: a handle
+// that shares no deletion). False with EAGAIN when another process's tidying took the file
+// first (it removes it; the save takes a new name), with EOPNOTSUPP where the file system
+// cannot mark it (the save goes on without), or with another errno.
+bool HoldNew(const Folder& folder, const std::string& name, NativeFile written, File& hold);
+// Removes the temporary file `name` if no process holds it as above: a save killed before its
+// move left it. False, and the file stays, when it is held or that cannot be told.
+bool RemoveIfAbandoned(const Folder& folder, const std::string& name);
+// One step of waiting for the other saves in the folder: takes the folder's save lock into
+// `lock` if no other process holds it now. False with EAGAIN while another holds it, with
+// EOPNOTSUPP where the folder cannot be locked (Windows, some network file systems).
+bool TryLockFolder(const Folder& folder, File& lock);
+// Moves `from` (held as `hold`, when open) over `to` in one step, replacing it. EBUSY when
+// another program holds `to` open for now (Windows), which may pass.
+// Windows moves the file through `hold`, or lets it go first where it cannot.
+bool Replace(const Folder& folder, File& hold, const std::string& from, const std::string& to);
 bool Remove(const Folder& folder, const std::string& name);
 bool SyncFolder(const Folder& folder);
 

@@ -44,9 +44,9 @@ bool NoLinkHere(int error) {
 }  // namespace
 
 std::string MakeBackup(const Folder& folder, const std::string& name, NativeFile reader, const FileInfo& old,
-                       std::int64_t now) {
+                       std::int64_t now, std::string_view suffix) {
   for (int sequence = 0; sequence <= kMaxStampSequence; ++sequence) {
-    std::string backup = StampedName(name, now, sequence, kBackupSuffix);
+    std::string backup = StampedName(name, now, sequence, suffix);
     if (const int fault = InjectedFault(FileOp::Backup)) {
       errno = fault;
     } else if (LinkNew(folder, name, backup)) {

@@ -1,12 +1,13 @@
 // The safe save of TextFile.h, the same sequence on every system: a temporary file beside the
-// target is written, compared with the old file as it goes, synced and closed; the replaced
-// version is kept as a backup when asked; the temporary file is moved over the target, and the
-// folder is tidied and synced.
+// target is created and held as this save's own, written, compared with the old file as it
+// goes, synced and closed; the replaced version is kept as a backup when asked; the temporary
+// file is moved over the target, and the folder is tidied and synced.
 
 #include <cerrno>
 #include <new>
 #include <string>
 
+#include "platform/files/Backups.h"
 #include "platform/files/SaveSteps.h"
 #include "platform/files/TextFile.h"
 
@@ -43,9 +44,31 @@ bool StillThere(const Folder& folder, const std::string& name, const FileInfo& o
   return old.identified && files::LookAt(folder, name, now) && now.identified && now.id == old.id;
 }
 
-// Creates a new, unique temporary file beside the target.
+// Whether the file at `name` is there and empty: a version not worth a backup.
+bool EmptyNow(const Folder& folder, const std::string& name) {
+  FileInfo now;
+  return files::LookAt(folder, name, now) && now.kind == files::FileKind::Regular && now.size == 0;
+}
+
+// Marks the new temporary file as this save's own, against the tidying of other saves.
+// EAGAIN: another save's tidying took it first. A file system without locks: no hold.
+bool HoldTemporary(const Folder& folder, const std::string& tempName, NativeFile written, File& hold) {
+  for (;;) {
+    const int fault = InjectedFault(FileOp::Hold);
+    if (fault == EINTR) continue;
+    if (fault != 0) {
+      errno = fault;
+    } else if (files::HoldNew(folder, tempName, written, hold)) {
+      return true;
+    }
+    if (errno == EINTR) continue;
+    return errno == EOPNOTSUPP;
+  }
+}
+
+// Creates a new, unique temporary file beside the target, held as this save's own.
 bool CreateTemporary(const Folder& folder, const std::string& name, const FileInfo* old, NativeFile reader, File& file,
-                     std::string& tempName) {
+                     File& hold, std::string& tempName) {
   constexpr int kAttempts = 100;
   for (int i = 0; i < kAttempts; ++i) {
     tempName = files::NewTemporaryName(name);
@@ -54,8 +77,26 @@ bool CreateTemporary(const Folder& folder, const std::string& name, const FileIn
       errno = fault;
       return false;
     }
-    if (files::CreateNew(folder, tempName, files::NewFile::Replacement, old, reader, file)) return true;
-    if (errno != EEXIST && errno != EINTR) return false;
+    if (!files::CreateNew(folder, tempName, files::NewFile::Replacement, old, reader, file)) {
+      if (errno != EEXIST && errno != EINTR) return false;
+      continue;
+    }
+    if (HoldTemporary(folder, tempName, file.Get(), hold)) return true;
+    const int error = errno;
+    // Removed only while the name is still this file: another save's tidying may have
+    // removed it already.
+    files::FileId ours;
+    FileInfo there;
+    if (files::IdOf(file.Get(), ours) && files::LookAt(folder, tempName, there) && there.identified &&
+        there.id == ours) {
+      file.Reset();
+      files::Remove(folder, tempName);
+    }
+    file.Reset();
+    if (error != EAGAIN) {
+      errno = error;
+      return false;
+    }
   }
   errno = EEXIST;
   return false;
@@ -89,6 +130,18 @@ bool FillTemporary(File& file, NativeFile reader, const ByteSource& source, bool
   return files::CloseFile(file.Release());
 }
 
+// Moves the temporary file over the target. On Windows the other window may hold the target
+// open for a moment: the move is tried again.
+bool MoveIntoPlace(const Folder& folder, File& hold, const std::string& tempName, const std::string& name) {
+  return files::RetryWhile(EBUSY, [&] {
+    if (const int fault = InjectedFault(FileOp::Rename)) {
+      errno = fault;
+      return false;
+    }
+    return files::Replace(folder, hold, tempName, name);
+  });
+}
+
 }  // namespace
 
 bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptions& options) {
@@ -108,13 +161,15 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
   const FileInfo* replaced = old.kind == files::FileKind::None ? nullptr : &old;
 
   File temp;
+  File hold;
   std::string tempName;
-  if (!CreateTemporary(folder, name, replaced, reader.Get(), temp, tempName)) return false;
+  if (!CreateTemporary(folder, name, replaced, reader.Get(), temp, hold, tempName)) return false;
   std::string backup;
   // Any failure from here on removes the temporary file (and a backup this save made) and
   // leaves the target as it was.
   const auto discard = [&](int error) {
     temp.Reset();
+    hold.Reset();  // on Windows the hold keeps even this process from removing the file
     files::Remove(folder, tempName);
     if (!backup.empty()) files::Remove(folder, backup);
     errno = error != 0 ? error : EIO;
@@ -123,26 +178,40 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
   // Running out of memory (the source's own, or the buffers here) is a failed save like any
   // other: nothing is left behind, and errno is ENOMEM. Any other exception leaves nothing
   // behind either and goes on.
+  bool same = false;
   try {
-    bool same = false;
     errno = 0;
     if (!FillTemporary(temp, reader.Get(), source, options.encodeTextMode, same)) return discard(errno);
-    // No backup when the bytes are those already there, in the very file that is still there.
-    if (options.keepBackup && replaced != nullptr && !(same && StillThere(folder, name, old))) {
-      backup = files::MakeBackup(folder, name, reader.Get(), old, options.now);
-      if (backup.empty()) return discard(errno);
-    }
   } catch (const std::bad_alloc&) {
     return discard(ENOMEM);
   } catch (...) {
     discard(errno);
     throw;
   }
-  reader.Reset();  // the move replaces the file it reads
 
-  if (const int fault = InjectedFault(FileOp::Rename)) return discard(fault);
-  if (!files::Replace(folder, tempName, name)) return discard(errno);
+  // Another save in this folder (a second window on the same log) waits until this one has
+  // made its backup and moved its file, so that each keeps the version the other wrote. A
+  // folder that cannot be locked, or a lock held too long, does not stop the save.
+  File folderLock;
+  files::RetryWhile(EAGAIN, [&] { return files::TryLockFolder(folder, folderLock); });
+
+  // No backup when the bytes are those already there, in the very file that is still there,
+  // nor of an empty file (the one made at the first start).
+  if (options.keepBackup && replaced != nullptr && !(same && StillThere(folder, name, old)) &&
+      !EmptyNow(folder, name)) {
+    try {
+      backup = files::MakeBackup(folder, name, reader.Get(), old, options.now,
+                                 options.dropsOldBytes ? kKeptBackupSuffix : kBackupSuffix);
+    } catch (const std::bad_alloc&) {
+      return discard(ENOMEM);
+    }
+    if (backup.empty()) return discard(errno);
+  }
+  reader.Reset();  // the move replaces the file it reads
+  if (!MoveIntoPlace(folder, hold, tempName, name)) return discard(errno);
+  hold.Reset();
   files::TidyFolder(folder, name, options.keepBackup, options.now, backup);
+  folderLock.Reset();
 
   // From here on the file holds the new bytes; a failed sync still reports false, because the
   // rename may not survive a crash. Some file systems cannot sync a folder at all (EINVAL):

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,15 +79,26 @@ std::string NewTemporaryName(const std::string& name);
 bool IsTemporaryOf(const std::string& name, std::string_view candidate);
 
 // Removes the temporary files that saves killed before their rename left beside the file
-// `name`, and the backups that pruning lets go (never `keep`, the one this save made, whatever
-// the clock says). Only regular files are counted and removed.
+// `name` (only those no live save holds: see HoldNew), and the backups that pruning lets go
+// (never `keep`, the one this save made, whatever the clock says). Only regular files are
+// counted and removed.
 void TidyFolder(const Folder& folder, const std::string& name, bool pruneBackups, std::int64_t now,
                 const std::string& keep);
 
 // Keeps the file `name` (the regular file `old`, readable through `reader` or not) under a new
-// backup name: a hard link, or a copy where no link can be made. Gives the backup's name, empty
-// on failure (errno tells why).
+// backup name ending in `suffix`: a hard link, or a copy where no link can be made. Gives the
+// backup's name, empty on failure (errno tells why).
 std::string MakeBackup(const Folder& folder, const std::string& name, NativeFile reader, const FileInfo& old,
-                       std::int64_t now);
+                       std::int64_t now, std::string_view suffix);
+
+// How long a save waits, in small steps, for another save in the same folder: for the folder's
+// save lock, and on Windows for a move that the other program's open file refuses. A save
+// takes well under this, even for a log of a million entries.
+inline constexpr int kWaitStepMilliseconds = 20;
+inline constexpr int kWaitSteps = 100;
+
+// Calls `step` until it succeeds, or fails with an errno other than `passing`, or kWaitSteps
+// tries have failed with `passing`, waiting kWaitStepMilliseconds between tries.
+bool RetryWhile(int passing, const std::function<bool()>& step);
 
 }  // namespace platform::files

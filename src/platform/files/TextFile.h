@@ -10,15 +10,19 @@
 //
 // Failures set errno (the Win32 backend maps its system's codes to the nearest errno). Where a
 // promise below is POSIX-specific it says so. What differs on Windows, because the system does:
-// - there is no folder sync: the temporary file is flushed with FlushFileBuffers and moved over
-//   the target by MoveFileExW with MOVEFILE_WRITE_THROUGH, which is as far as that system goes;
-//   the fault seam's SyncDir steps are still asked where POSIX opens and syncs the folder;
+// - there is no folder sync: the temporary file is flushed with FlushFileBuffers and renamed
+//   over the target through the handle that holds it (or, where the system cannot, moved by
+//   MoveFileExW with MOVEFILE_WRITE_THROUGH), which is as far as that system goes; the fault
+//   seam's SyncDir steps are still asked where POSIX opens and syncs the folder;
+// - two saves in one folder are not made to take turns (there is no folder lock): each still
+//   keeps the version it replaces, unless the other's move falls between its backup and its
+//   own move;
 // - there are no POSIX ACLs, owners, modes or extended attributes to carry over: the read-only
 //   attribute is respected (such a file is not replaced), the other attributes (hidden,
 //   system, archive) are kept, also by a backup copy, which keeps the modification time too,
 //   as the system's own copy does; the new file gets the ACL the folder gives new files;
-// - a file that another program holds open without delete sharing cannot be replaced: the
-//   save fails and the old file stays;
+// - a file that another program holds open cannot be replaced: the move is tried again for
+//   about two seconds, then the save fails and the old file stays;
 // - symbolic links are not followed by name;
 // - a hard link that the system refuses for a reason it does not name is taken as "no link
 //   here", and the backup is a copy;
@@ -75,6 +79,10 @@ struct SaveOptions {
   // Seconds since 1970-01-01 00:00:00 UTC: the time the backup's name gives, and the clock
   // of the pruning.
   std::int64_t now = 0;
+  // The bytes written leave out some of the file they replace (lines the program does not
+  // read): the backup of that file is then a kept one (Backups.h), which pruning never
+  // removes. No backup is made of an empty file.
+  bool dropsOldBytes = false;
 };
 
 // Replaces the file with the bytes of `source`, safely: a temporary file beside the target is
@@ -88,7 +96,10 @@ struct SaveOptions {
 // left out and the save still succeeds).
 // One exception: if only the final sync of the folder fails, the file already holds the new
 // bytes, but false is still returned, since they may not survive a crash.
-// A successful save also removes the temporary files of earlier saves that were killed.
+// A successful save also removes the temporary files of earlier saves that were killed: a save
+// holds its own temporary file until it is in place (FileSystem.h: HoldNew), and only one that
+// no running save holds is removed. Two saves of files in one folder take turns (POSIX) for the
+// backup and the move, so that each keeps the version the other wrote.
 bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptions& options = {});
 
 // SaveFile of `text` encoded in text mode.

@@ -18,6 +18,20 @@ int FieldOfKey(std::string_view key) {
   return -1;
 }
 
+// Where a text is in the shape of a log the writer wrote, besides a field's index (the next
+// line of a record sets that field).
+constexpr int kShapeStart = -1;                    // nothing read: the header comes, or the end
+constexpr int kShapeRecordEnded = kFieldCount;     // a blank line comes, or the end
+constexpr int kShapeRecordNext = kFieldCount + 1;  // after the header: a date, or the end
+constexpr int kShapeBlankSeen = kFieldCount + 2;   // after a blank line: a date must come
+
+// Whether the line sets the field: its key, then "=".
+
+bool StartsWithKey(std::string_view line, int field) {
+  const std::string_view key = kLogKeys[field];
+  return line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == '=';
+}
+
 // The log is handed on in pieces of about this size: few calls, little memory.
 constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 
@@ -25,9 +39,32 @@ constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 
 LogParser::LogParser(std::function<void(const MeasurementEntry&)> commit) : m_commit(std::move(commit)) {}
 
+void LogParser::CheckShape(std::string_view line) {
+  switch (m_shape) {
+    case kShapeStart:
+      m_unwritten = line != kLogHeader;
+      m_shape = kShapeRecordNext;
+      return;
+    case kShapeRecordEnded:
+      m_unwritten = !line.empty();
+      m_shape = kShapeBlankSeen;
+      return;
+    case kShapeRecordNext:
+    case kShapeBlankSeen:
+      // A record without a date is never loaded.
+      m_unwritten = !StartsWithKey(line, kDate) || line.size() == kLogKeys[kDate].size() + 1;
+      m_shape = kDate + 1;
+      return;
+    default:
+      m_unwritten = !StartsWithKey(line, m_shape);
+      ++m_shape;
+  }
+}
+
 void LogParser::Line(std::string_view line) {
   const std::size_t last = line.find_last_not_of(kTrailingSpace);
   line = last == std::string_view::npos ? std::string_view{} : line.substr(0, last + 1);
+  if (!m_unwritten) CheckShape(line);
 
   const std::size_t eq = line.find('=');
   const std::string_view key = line.substr(0, eq);
@@ -68,6 +105,8 @@ void LogParser::Finish() {
   // A last line without LF is read as well.
   if (!m_partial.empty()) Line(m_partial);
   m_partial.clear();
+  // Ending in the middle of a record, or after a blank line, is not how the writer ends.
+  if (m_shape != kShapeStart && m_shape != kShapeRecordNext && m_shape != kShapeRecordEnded) m_unwritten = true;
   if (!m_staged[kDate].empty()) m_commit(m_staged);
   m_staged = {};
 }

@@ -28,14 +28,26 @@ class LogParser {
   void Feed(std::string_view text);
   void Finish();
 
+  // Whether the text held anything that WriteLog will not write back for the entries read:
+  // any line but the header and whole records in the order the writer gives them (notes,
+  // unknown or lower-case keys, a record cut short or without a date, extra blank lines), so
+  // that a save drops bytes of the file. A file this program wrote meets nothing; trailing
+  // white space is not counted, since the writer writes a value's trailing blanks itself.
+  bool MetUnwritten() const { return m_unwritten; }
+
  private:
   void Line(std::string_view line);
+  void CheckShape(std::string_view line);
 
   std::function<void(const MeasurementEntry&)> m_commit;
   // The staged entry is never reset between records: a field that a record lacks keeps the
   // value of the record before it.
   MeasurementEntry m_staged;
   std::string m_partial;  // a line not ended yet
+  // Where the text is in the shape the writer gives: a field's index while a record's lines
+  // come, or one of the positions in LogFormat.cpp.
+  int m_shape = -1;
+  bool m_unwritten = false;
 };
 
 // The bytes of diet.dat (CR LF line ends) for `count` entries in file order, earliest first;

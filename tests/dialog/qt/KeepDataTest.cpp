@@ -78,14 +78,16 @@ TEST_F(KeepDataTest, Point1_BytesTheLoaderDoesNotUnderstandSurviveAsTheBackup) {
   const struct {
     const char* what;
     std::string bytes;
-    int rows;  // what the list shows of it (the loading rules stay as they are)
+    int rows;   // what the list shows of it (the loading rules stay as they are)
+    bool kept;  // the backup is kept for good: the loader met lines the save leaves out
   } cases[] = {
-      {"old-Mac CR-only line ends", "CREATOR=GIRTHMINDER 1.0\rDATE=2006-01-31\rWEIGHT=82.5\r", 0},
-      {"UTF-16", utf16, 0},
-      {"lower-case keys", "creator=girthminder 1.0\r\ndate=2006-01-31\r\nweight=82.5\r\n", 0},
-      {"indented keys", "CREATOR=GIRTHMINDER 1.0\r\n  DATE=2006-01-31\r\n  WEIGHT=82.5\r\n", 0},
-      {"a Ctrl-Z after the first record", kLog + "\x1A" + kAddedRecord, 1},
-      {"# note lines", "# my log, since the operation\r\n" + kLog + "# weighed after breakfast\r\n", 1},
+      {"old-Mac CR-only line ends", "CREATOR=GIRTHMINDER 1.0\rDATE=2006-01-31\rWEIGHT=82.5\r", 0, true},
+      {"UTF-16", utf16, 0, true},
+      {"lower-case keys", "creator=girthminder 1.0\r\ndate=2006-01-31\r\nweight=82.5\r\n", 0, true},
+      {"indented keys", "CREATOR=GIRTHMINDER 1.0\r\n  DATE=2006-01-31\r\n  WEIGHT=82.5\r\n", 0, true},
+      // The reader stops at the Ctrl-Z and the loader never sees what follows it.
+      {"a Ctrl-Z after the first record", kLog + "\x1A" + kAddedRecord, 1, false},
+      {"# note lines", "# my log, since the operation\r\n" + kLog + "# weighed after breakfast\r\n", 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,8 +99,9 @@ TEST_F(KeepDataTest, Point1_BytesTheLoaderDoesNotUnderstandSurviveAsTheBackup) {
     EXPECT_EQ(m_dialog->m_listLog.GetItemCount(), c.rows);
     CloseMain();
     EXPECT_TRUE(m_boxes.empty());
-    ASSERT_EQ(Backups(), std::vector<std::string>{BackupName(0)}) << "the version replaced was not kept";
-    EXPECT_TRUE(ReadFileBytes(BackupName(0)) == c.bytes) << "the backup is not the file as it was";
+    const std::string backup = c.kept ? KeptBackupName(0) : BackupName(0);
+    ASSERT_EQ(Backups(), std::vector<std::string>{backup}) << "the version replaced was not kept";
+    EXPECT_TRUE(ReadFileBytes(backup) == c.bytes) << "the backup is not the file as it was";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -125,6 +126,26 @@ FileId IdOfStat(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+// An exclusive flock that never waits, retried when interrupted. A file system that has no
+// such locks says EOPNOTSUPP; one held by another open of the file, EAGAIN.
+bool TryFlock(int fd) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) errno = EAGAIN;
+    if (errno == ENOLCK || errno == EINVAL || errno == ENOSYS || errno == EBADF) errno = EOPNOTSUPP;
+    return false;
+  }
+}
+
+// Whether `name` in the folder is, right now, the file open as `fd`.
+bool NameIsFile(int dirFd, const std::string& name, int fd) {
+  struct stat atName {
+  }, opened{};
+  return ::fstatat(dirFd, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
+         IdOfStat(atName) == IdOfStat(opened);
+}
+
 }  // namespace
 
 bool CloseFile(NativeFile file) { return ::close(Fd(file)) == 0; }
@@ -160,6 +181,7 @@ bool LookAt(const Folder& folder, const std::string& name, FileInfo& info) {
   info.mode = st.st_mode;
   info.owner = st.st_uid;
   info.group = st.st_gid;
+  info.size = static_cast<std::uint64_t>(st.st_size);
   return true;
 }
 
@@ -211,7 +233,42 @@ bool LinkNew(const Folder& folder, const std::string& name, const std::string& n
   return false;
 }
 
-bool Replace(const Folder& folder, const std::string& from, const std::string& to) {
+// The lock is on the file itself, through `written`; its duplicate in `hold` keeps it once
+// `written` is closed, until the temporary file has been moved.
+bool HoldNew(const Folder& folder, const std::string& name, NativeFile written, File& hold) {
+  if (!TryFlock(Fd(written))) return false;
+  hold.Reset(::fcntl(Fd(written), F_DUPFD_CLOEXEC, 0));
+  if (!hold.IsOpen()) return false;
+  // Another save's tidying may have removed the file before it was locked.
+  if (NameIsFile(Fd(folder.handle.Get()), name, Fd(written))) return true;
+  hold.Reset();
+  errno = EAGAIN;
+  return false;
+}
+
+// Only a lock taken here proves that no live save holds the file; the name is checked to be
+// the file locked before it is removed.
+bool RemoveIfAbandoned(const Folder& folder, const std::string& name) {
+  const int dirFd = Fd(folder.handle.Get());
+  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+  // Opened for writing where it may be: a network file system's emulated flock needs that for
+  // an exclusive lock. Nothing is written.
+  File file(::openat(dirFd, name.c_str(), O_WRONLY | kFlags));
+  if (!file.IsOpen() && errno == EACCES) file.Reset(::openat(dirFd, name.c_str(), O_RDONLY | kFlags));
+  struct stat st {};
+  if (!file.IsOpen() || ::fstat(Fd(file.Get()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!TryFlock(Fd(file.Get())) || !NameIsFile(dirFd, name, Fd(file.Get()))) return false;
+  return ::unlinkat(dirFd, name.c_str(), 0) == 0;
+}
+
+bool TryLockFolder(const Folder& folder, File& lock) {
+  lock.Reset(::openat(Fd(folder.handle.Get()), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (lock.IsOpen() && TryFlock(Fd(lock.Get()))) return true;
+  lock.Reset();
+  return false;
+}
+
+bool Replace(const Folder& folder, File&, const std::string& from, const std::string& to) {
   const int dirFd = Fd(folder.handle.Get());
   return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0;
 }

@@ -5,6 +5,7 @@
 // active code page, as every other text of the program.
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,9 @@ bool LookAt(const Folder& folder, const std::string& name, FileInfo& info) {
   info.mode = attributes;
   const File file = OpenForId(path);
   info.identified = file.IsOpen() && IdOf(file.Get(), info.id);
+  LARGE_INTEGER size{};
+  if (info.kind == FileKind::Regular && file.IsOpen() && GetFileSizeEx(H(file.Get()), &size))
+    info.size = static_cast<std::uint64_t>(size.QuadPart);
   return true;
 }
 
@@ -137,13 +141,48 @@ bool IdOf(NativeFile file, FileId& id) {
   return true;
 }
 
-// The new file takes the attributes of the file it is like; no one else may open it meanwhile.
-bool CreateNew(const Folder& folder, const std::string& name, NewFile, const FileInfo* like, NativeFile, File& out) {
+// The new file takes the attributes of the file it is like; no one else may open it meanwhile,
+// except a save's temporary file for its hold (HoldNew), which needs delete access.
+bool CreateNew(const Folder& folder, const std::string& name, NewFile purpose, const FileInfo* like, NativeFile,
+               File& out) {
   const DWORD attributes = like != nullptr ? like->mode : FILE_ATTRIBUTE_NORMAL;
-  out.Reset(
-      Native(CreateFileW(WidePath(folder, name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr)));
+  const DWORD share = purpose == NewFile::Replacement ? FILE_SHARE_DELETE : 0;
+  out.Reset(Native(
+      CreateFileW(WidePath(folder, name).c_str(), GENERIC_WRITE, share, nullptr, CREATE_NEW, attributes, nullptr)));
   return out.IsOpen() || FailLast();
 }
+
+// The hold is a handle that shares no deletion: while it is open, no other process can delete
+// the file (its DeleteFileW fails with a sharing violation), and this one moves it through it.
+bool HoldNew(const Folder& folder, const std::string& name, NativeFile written, File& hold) {
+  const std::wstring path = WidePath(folder, name);
+  hold.Reset(
+      Native(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  FileId ours;
+  FileId held;
+  if (!hold.IsOpen()) {
+    const DWORD error = GetLastError();
+    // Gone, or being deleted by another process's tidying: a new name. Denied for good: no hold.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_SHARING_VIOLATION) return FailWith(EAGAIN);
+    if (error != ERROR_ACCESS_DENIED) return FailLast();
+    const File there = OpenForId(path);
+    return FailWith(there.IsOpen() && IdOf(there.Get(), held) && IdOf(written, ours) && held == ours ? EOPNOTSUPP
+                                                                                                     : EAGAIN);
+  }
+  if (IdOf(written, ours) && IdOf(hold.Get(), held) && ours == held) return true;
+  hold.Reset();
+  return FailWith(EAGAIN);
+}
+
+// A held file cannot be deleted: the system refuses with a sharing violation.
+bool RemoveIfAbandoned(const Folder& folder, const std::string& name) {
+  return DeleteFileW(WidePath(folder, name).c_str()) != 0;
+}
+
+// Windows has no lock on a folder that an ordinary user can take and that ends with the
+// process; two saves then order themselves by the retried move alone.
+bool TryLockFolder(const Folder&, File&) { return FailWith(EOPNOTSUPP); }
 
 bool FinishCopy(NativeFile from, NativeFile copy) {
   FILETIME written{};
@@ -158,10 +197,53 @@ bool LinkNew(const Folder& folder, const std::string& name, const std::string& n
   return FailWith(error == EIO ? EOPNOTSUPP : error);
 }
 
-bool Replace(const Folder& folder, const std::string& from, const std::string& to) {
+namespace {
+
+// Another process has the target open (the other window reading or backing up the log): that
+// passes, and the move is tried again.
+bool FailMove() {
+  const DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+    return FailWith(EBUSY);
+  return FailWith(ErrnoOf(error));
+}
+
+// Renames the file open as `hold` (with delete access) to the full path `to`, replacing it.
+bool RenameHeld(NativeFile hold, const std::wstring& to) {
+  const DWORD length = GetFullPathNameW(to.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return false;
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(to.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return false;
+  full.resize(written);
+  // The system's own form of a path: not parsed again, so long paths pass too.
+  const std::wstring target = L"\\??\\" + full;
+  const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());  // NOLINT(*-reinterpret-cast): the system's layout
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::memcpy(static_cast<void*>(info->FileName), target.data(), nameBytes);
+  return SetFileInformationByHandle(H(hold), FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+}
+
+}  // namespace
+
+// Through the hold, so that the file is never without one until it is in place. Where the
+// system cannot rename through a handle, the hold is let go and the file moved by name.
+bool Replace(const Folder& folder, File& hold, const std::string& from, const std::string& to) {
+  if (hold.IsOpen()) {
+    if (RenameHeld(hold.Get(), WidePath(folder, to))) return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION &&
+        error != ERROR_CALL_NOT_IMPLEMENTED)
+      return FailMove();
+    hold.Reset();
+  }
   return MoveFileExW(WidePath(folder, from).c_str(), WidePath(folder, to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
-         FailLast();
+         FailMove();
 }
 
 bool Remove(const Folder& folder, const std::string& name) {

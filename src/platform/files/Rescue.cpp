@@ -76,7 +76,8 @@ std::string SaveRescueFile(std::string_view baseName, std::int64_t now, const By
   for (const Place& place : places) {
     files::Folder folder;
     if ((!place.ours || files::MakeFolders(place.folder)) && files::OpenFolder(place.folder, folder)) {
-      const std::string name = place.ours ? std::string(baseName) : std::string(kTemporaryPrefix) + std::string(baseName);
+      const std::string name =
+          place.ours ? std::string(baseName) : std::string(kTemporaryPrefix) + std::string(baseName);
       std::string path = WriteRescueIn(folder, name, now, source);
       if (!path.empty()) return path;
     }

@@ -126,7 +126,7 @@ TEST_F(RescuePlacesTest, EachPlaceThatFailsGivesWayToTheNext) {
     bool logFolderIsTheDataFolder;  // started from the menu: diet.dat is in the data folder
     int fullWrites;                 // writes that fail with ENOSPC; 0: diet.dat is a folder
     const char* why;
-    fs::path folder;                // where the rescue file is expected
+    fs::path folder;  // where the rescue file is expected
   };
   // diet.dat a folder from the start: it cannot be read, so the save does not replace it.
   const char* const kNotRead = "it could not be read when the program started, so it was not overwritten.";
@@ -151,11 +151,10 @@ TEST_F(RescuePlacesTest, EachPlaceThatFailsGivesWayToTheNext) {
        "the disk is full.", homeData},
       {"every data folder on a full disk", (m_places / "data").string(), home.string(), false, everyFolderFull,
        "the disk is full.", tmp},
-      {"XDG_DATA_HOME naming a file", aFile.string(), home.string(), false, 0, kNotRead,
-       homeData},
+      {"XDG_DATA_HOME naming a file", aFile.string(), home.string(), false, 0, kNotRead, homeData},
       {"HOME unset", std::nullopt, std::nullopt, false, 0, kNotRead, passwordOrTmp},
-      {"relative XDG_DATA_HOME and no HOME", std::string("relative/data"), std::nullopt, false, 0,
-       kNotRead, passwordOrTmp},
+      {"relative XDG_DATA_HOME and no HOME", std::string("relative/data"), std::nullopt, false, 0, kNotRead,
+       passwordOrTmp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

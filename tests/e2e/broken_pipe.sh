@@ -11,9 +11,11 @@ diet_file "${loaded[@]}" >"$WORK/diet.dat"
 
 pipe="$E2E_TMP/stderr.pipe"
 mkfifo "$pipe" || die "cannot make a FIFO"
-sleep 600 <"$pipe" &  # the reader, which never reads and is ended below
+# shellcheck disable=SC2217  # the reader holds the pipe open and never reads; it is ended below
+sleep 600 <"$pipe" &
 reader=$!
 E2E_HELPER_PIDS+=("$reader")
+# shellcheck disable=SC2034  # read by start_app
 APP_STDERR="$pipe"
 start_app
 add_entry_by_keyboard "86.6" "36" "98" "107" "61.5" "42"

@@ -95,7 +95,7 @@ class RescuePlacesTest : public DialogTest {
       ADD_FAILURE() << text;
       return {};
     }
-    const fs::path rescue = text.substr(kept.size(), text.find("\r\n", kept.size()) - kept.size());
+    fs::path rescue = text.substr(kept.size(), text.find("\r\n", kept.size()) - kept.size());
     EXPECT_NE(text.find("diet.dat was not saved: " + why), std::string::npos) << text;
     EXPECT_EQ(ReadFileBytes(rescue), kSaved);
     struct stat st {};

@@ -24,6 +24,7 @@ expect_file "$E2E_TMP/one.dat" "$WORK/diet.dat" "the log after the session ended
 note "the session ends with the \"Save to File\" box up"
 rescue_folder="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/girthminder"
 rm -rf "$rescue_folder"
+rm -f "$WORK/diet.dat"
 start_app
 add_entry_by_keyboard 80.5 34 92 100 55 40
 confirm_added n

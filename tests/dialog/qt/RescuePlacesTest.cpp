@@ -174,7 +174,9 @@ TEST_F(RescuePlacesTest, EachPlaceThatFailsGivesWayToTheNext) {
 
     const fs::path rescue = ExpectRescued(c.why);
     EXPECT_EQ(rescue.parent_path(), c.folder);
-    if (c.folder == tmp) EXPECT_EQ(rescue.filename().string().rfind("girthminder-diet.dat.", 0), 0u) << rescue;
+    if (c.folder == tmp) {
+      EXPECT_EQ(rescue.filename().string().rfind("girthminder-diet.dat.", 0), 0u) << rescue;
+    }
     EXPECT_FALSE(fs::exists(logFolder / "relative")) << "a relative XDG_DATA_HOME is ignored";
     std::error_code ignored;
     fs::remove(rescue, ignored);

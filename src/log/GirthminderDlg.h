@@ -38,10 +38,13 @@ class CGirthminderDlg : public CDialog {
   // The log file.
   void LoadLog();
   void SaveLog();
-  // After a failed save: the list into a rescue file, and a box that names it.
-  void RescueLog();
-  // The save when the process ends without the window ending (LastChance.h): no box.
-  void SaveLogAtExit();
+  // After a failed save (`cause`: errno, or storage::kLogNotReadAtStart): the list into a rescue
+  // file, or on stderr when none can be written, and then the last-chance save disarmed. Gives
+  // the text of the box that says where the entries are and why; empty when the list is empty.
+  std::string RescueLog(int cause);
+  // The save when the process ends without the window ending (LastChance.h): no box. The rows
+  // are read from the last to the first when `bottomUp` (the list's own order).
+  void SaveLogAtExit(bool bottomUp);
   void InsertFormAsTopRow();
 
   // The report.

@@ -1,7 +1,10 @@
 // The log between runs: diet.dat is read into the list when the window opens and written back,
 // earliest entry first, when the window is destroyed. The version a save replaces is kept as a
-// backup beside it; a save that fails leaves the list in a rescue file.
+// backup beside it; a save that fails leaves the list in a rescue file, or on stderr when no
+// rescue file can be written. The last-chance save stays armed until the entries are in one of
+// these places, and only then is any box shown: the process may end while a box is up.
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -10,6 +13,7 @@
 #include "platform/WinApp.h"
 #include "platform/files/TextFile.h"
 #include "storage/format/LogFormat.h"
+#include "storage/format/SaveFailure.h"
 
 namespace {
 constexpr const char* kLogFileName = "diet.dat";
@@ -31,18 +35,23 @@ platform::ByteSource LogSource(const CListCtrl& list, bool bottomUp) {
 
 // Writes the log to diet.dat, keeping the version replaced as a backup: a kept one when
 // `dropsOldBytes` (the file held lines the list does not keep), which then no longer holds.
-bool WriteLogFile(const CListCtrl& list, bool bottomUp, bool& dropsOldBytes) {
+// On failure `cause` is why (errno).
+bool WriteLogFile(const CListCtrl& list, bool bottomUp, bool& dropsOldBytes, int& cause) {
   platform::SaveOptions options;
   options.keepBackup = true;
   options.now = CTime::GetCurrentTime().GetTime();
   options.dropsOldBytes = dropsOldBytes;
   try {
-    const bool saved = platform::SaveFile(kLogFileName, LogSource(list, bottomUp), options);
-    if (saved) dropsOldBytes = false;
-    return saved;
+    errno = 0;
+    if (platform::SaveFile(kLogFileName, LogSource(list, bottomUp), options)) {
+      dropsOldBytes = false;
+      return true;
+    }
+    cause = errno;
   } catch (const std::bad_alloc&) {
-    return false;
+    cause = ENOMEM;
   }
+  return false;
 }
 
 // Writes the log to a new rescue file; its path, or empty.
@@ -54,10 +63,35 @@ std::string WriteRescueFile(const CListCtrl& list, bool bottomUp) {
   }
 }
 
+// The log's bytes on stderr, as the save would have written them, when no file took them.
+void WriteLogToStderr(const CListCtrl& list, bool bottomUp, int cause) {
+  const std::string& title = AfxGetAppTitle();
+  std::fprintf(stderr, "%s: %s was not saved: %s No rescue file could be written either; the entries follow.\n",
+               title.c_str(), kLogFileName, storage::DescribeSaveFailure(cause).why.c_str());
+  try {
+    (void)LogSource(list, bottomUp)(
+        [](std::string_view bytes) { return std::fwrite(bytes.data(), 1, bytes.size(), stderr) == bytes.size(); });
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "\n%s: out of memory while writing the entries\n", title.c_str());
+  }
+  std::fprintf(stderr, "\n%s: end of the entries\n", title.c_str());
+  std::fflush(stderr);
+}
+
+// The box after "Save to File": where the entries are, why the save failed and what to do.
+std::string RescueBoxText(const std::string& rescuePath, int cause) {
+  const storage::SaveFailureText failure = storage::DescribeSaveFailure(cause);
+  std::string text = rescuePath.empty() ? "Your entries could not be kept in a rescue file either."
+                                        : "Your entries were kept in\r\n" + rescuePath;
+  text += "\r\n\r\n" + std::string(kLogFileName) + " was not saved: " + failure.why;
+  if (!failure.what.empty()) text += "\r\n" + failure.what;
+  if (rescuePath.empty()) text += "\r\nThe entries were written to the program's error output (stderr).";
+  return text;
+}
+
 }  // namespace
 
 void CGirthminderDlg::OnDestroy() {
-  platform::SetLastChanceHandler({});
   CDialog::OnDestroy();
   UpdateData(true);
   SaveLog();
@@ -85,7 +119,7 @@ void CGirthminderDlg::LoadLog() {
   UpdateData(false);
 
   // Should the process end without this window ending (the display lost), the list is saved.
-  platform::SetLastChanceHandler([this] { SaveLogAtExit(); });
+  platform::SetLastChanceHandler([this] { SaveLogAtExit(true); });
 }
 
 void CGirthminderDlg::InsertFormAsTopRow() {
@@ -101,14 +135,20 @@ void CGirthminderDlg::InsertFormAsTopRow() {
 
 void CGirthminderDlg::SaveLog() {
   ReverseLogOrder();  // the top row is now the earliest entry
+  // Until the entries are on disk, a last-chance save reads the rows in this order.
+  platform::SetLastChanceHandler([this] { SaveLogAtExit(false); });
   m_listLog.SetRedraw(false);
   ClearForm();
   UpdateData(true);
 
-  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, false, m_logHadUnwritten);
-  if (!saved) {
+  int cause = storage::kLogNotReadAtStart;
+  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, false, m_logHadUnwritten, cause);
+  if (saved) {
+    platform::SetLastChanceHandler({});
+  } else {
+    const std::string rescued = RescueLog(cause);
     MessageBox("Save to File", "Error Writing File", MB_OK);
-    RescueLog();
+    if (!rescued.empty()) MessageBox(rescued, "Error Writing File", MB_OK);
   }
 
   ReverseLogOrder();
@@ -118,27 +158,33 @@ void CGirthminderDlg::SaveLog() {
   UpdateData(false);
 }
 
-void CGirthminderDlg::RescueLog() {
+std::string CGirthminderDlg::RescueLog(int cause) {
   // Nothing in the list, nothing to lose.
-  if (m_listLog.GetItemCount() == 0) return;
-  const std::string path = WriteRescueFile(m_listLog, false);
-  if (!path.empty()) {
-    MessageBox("Your entries were kept in\r\n" + path, "Error Writing File", MB_OK);
-  } else {
-    MessageBox("Your entries could not be kept in a rescue file either.", "Error Writing File", MB_OK);
+  if (m_listLog.GetItemCount() == 0) {
+    platform::SetLastChanceHandler({});
+    return {};
   }
+  const std::string path = WriteRescueFile(m_listLog, false);
+  if (path.empty()) WriteLogToStderr(m_listLog, false, cause);
+  platform::SetLastChanceHandler({});
+  return RescueBoxText(path, cause);
 }
 
-void CGirthminderDlg::SaveLogAtExit() {
+void CGirthminderDlg::SaveLogAtExit(bool bottomUp) {
   // The window and the display may be gone: the rows are read as they are, without changing
   // the list or showing anything.
-  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, true, m_logHadUnwritten);
+  int cause = storage::kLogNotReadAtStart;
+  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, bottomUp, m_logHadUnwritten, cause);
   if (saved) {
     std::fprintf(stderr, "%s: ending without the window: %s saved\n", AfxGetAppTitle().c_str(), kLogFileName);
     return;
   }
   if (m_listLog.GetItemCount() == 0) return;
-  const std::string path = WriteRescueFile(m_listLog, true);
-  std::fprintf(stderr, "%s: ending without the window: %s not saved; the entries %s %s\n", AfxGetAppTitle().c_str(),
-               kLogFileName, path.empty() ? "could not be kept" : "were kept in", path.c_str());
+  const std::string path = WriteRescueFile(m_listLog, bottomUp);
+  if (path.empty()) {
+    WriteLogToStderr(m_listLog, bottomUp, cause);
+    return;
+  }
+  std::fprintf(stderr, "%s: ending without the window: %s not saved; the entries were kept in %s\n",
+               AfxGetAppTitle().c_str(), kLogFileName, path.c_str());
 }

@@ -206,9 +206,10 @@ start_app() {  # start_app: run the program in $WORK, wait for its window, focus
   APP_ERR="$E2E_TMP/app.$APP_RUNS.err"
   APP_STATUS=""
   # APP_ULIMIT: arguments for bash's ulimit in the program's shell (e.g. "-f 2"), if any.
+  # APP_STDERR: where the program's stderr goes instead of $APP_ERR (a pipe, say).
   # shellcheck disable=SC2086  # several arguments on purpose
   (cd "$WORK" && { [[ -z "${APP_ULIMIT:-}" ]] || ulimit ${APP_ULIMIT}; } &&
-    exec -a "${APP_ARGV0:-$GIRTH_EXE}" "$GIRTH_EXE" >"$E2E_TMP/app.$APP_RUNS.out" 2>"$APP_ERR") &
+    exec -a "${APP_ARGV0:-$GIRTH_EXE}" "$GIRTH_EXE" >"$E2E_TMP/app.$APP_RUNS.out" 2>"${APP_STDERR:-$APP_ERR}") &
   APP_PID=$!
   focus_main
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Ending the program from outside (SIGTERM, SIGINT, SIGHUP) saves the log like the close
+# Ending the program from outside (SIGTERM, SIGINT, SIGHUP, SIGQUIT) saves the log like the close
 # command: an entry added by keyboard is in diet.dat afterwards, after the loaded ones, also
 # when a question box is still open as the signal arrives.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -17,6 +17,8 @@ cases=(
   "TERM    answered"
   "INT     answered"
   "HUP     open"
+  "QUIT    answered"
+  "QUIT    open"
 )
 for case in "${cases[@]}"; do
   read -r sig question <<<"$case"

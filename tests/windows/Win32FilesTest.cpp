@@ -359,4 +359,51 @@ TEST_F(Win32FilesTest, TwoProcessesSavingAtOnceBothSucceed) {
   }
 }
 
+// A place that cannot take the rescue file gives way to the next: %LOCALAPPDATA%, %APPDATA%,
+// then the temporary folder, where the name says whose file it is.
+TEST_F(Win32FilesTest, RescueFileGoesToTheFirstPlaceThatTakesIt) {
+  constexpr std::int64_t kNow = 1'800'000'000;
+  const fs::path local = dir_ / "local";
+  const fs::path roaming = dir_ / "roaming";
+  const fs::path temp = dir_ / "temp";
+  const fs::path aFile = dir_ / "a-file";
+  fs::create_directories(local);
+  fs::create_directories(roaming);
+  fs::create_directories(temp);
+  std::ofstream(aFile) << "not a folder";
+  const std::string name = platform::StampedName("diet.dat", kNow, 0, platform::kRescueSuffix);
+  const auto keep = [](const char* variable) {
+    char value[32768];
+    const DWORD length = GetEnvironmentVariableA(variable, value, sizeof value);
+    return length == 0 || length >= sizeof value ? std::string() : std::string(value, length);
+  };
+  const std::string oldLocal = keep("LOCALAPPDATA"), oldRoaming = keep("APPDATA"), oldTmp = keep("TMP");
+  const struct {
+    const char* what;
+    fs::path localAppData;
+    fs::path appData;
+    fs::path expected;
+  } cases[] = {
+      {"LOCALAPPDATA takes it", local, roaming, local / "girthminder" / name},
+      {"LOCALAPPDATA names a file", aFile, roaming, roaming / "girthminder" / name},
+      {"LOCALAPPDATA unset", fs::path(), roaming, roaming / "girthminder" / name},
+      {"neither folder can be made", aFile / "x", aFile / "y", temp / ("girthminder-" + name)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetEnvironmentVariableA("LOCALAPPDATA", c.localAppData.empty() ? nullptr : c.localAppData.string().c_str());
+    SetEnvironmentVariableA("APPDATA", c.appData.string().c_str());
+    SetEnvironmentVariableA("TMP", (temp.string() + "\\").c_str());
+    const std::string path = platform::SaveRescueFile(
+        "diet.dat", kNow, [](const platform::ByteWriter& write) { return write("the entries"); });
+    EXPECT_EQ(fs::path(path), c.expected);
+    EXPECT_EQ(Bytes(path), "the entries");
+    std::error_code ignored;
+    fs::remove(path, ignored);
+  }
+  SetEnvironmentVariableA("LOCALAPPDATA", oldLocal.empty() ? nullptr : oldLocal.c_str());
+  SetEnvironmentVariableA("APPDATA", oldRoaming.empty() ? nullptr : oldRoaming.c_str());
+  SetEnvironmentVariableA("TMP", oldTmp.empty() ? nullptr : oldTmp.c_str());
+}
+
 }  // namespace

@@ -162,9 +162,13 @@ bool OpenOrCreateToRead(const std::string& path, File& out);
 
 // ---- the rescue folder ------------------------------------------------------------------
 
-// The program's data folder (POSIX: $XDG_DATA_HOME/girthminder; Windows:
-// %LOCALAPPDATA%\girthminder), or empty when the system names none.
-std::string ProgramDataFolder();
+// The folders this system offers for the program's data, the most fitting first (POSIX:
+// $XDG_DATA_HOME/girthminder, then ~/.local/share/girthminder from $HOME and from the password
+// database; Windows: %LOCALAPPDATA%\girthminder, then %APPDATA%\girthminder). Only absolute
+// settings count; none may be offered.
+std::vector<std::string> ProgramDataFolders();
+// The system's folder for temporary files (POSIX: $TMPDIR when absolute, else /tmp), or empty.
+std::string TemporaryFolder();
 // Creates the folder where it is missing.
 bool MakeFolders(const std::string& path);
 

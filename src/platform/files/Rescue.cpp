@@ -1,10 +1,15 @@
-// The rescue file, the same on every system: a new file in the program's data folder, never
-// replacing one, with the same time-stamped names as the backups.
+// The rescue file, the same on every system: a new file, never replacing one, with the same
+// time-stamped names as the backups, in the first place that takes it: each of the program's
+// data folders that the system offers, in its order, then the temporary folder. A place fails
+// for any reason (no such folder, a file where the folder should be, a full disk, no right to
+// write) and the next one is tried.
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/Backups.h"
 #include "platform/files/SaveSteps.h"
@@ -12,14 +17,15 @@
 
 namespace platform {
 
-std::string SaveRescueFile(std::string_view baseName, std::int64_t now, const ByteSource& source) {
-  const std::string folderPath = files::ProgramDataFolder();
-  if (folderPath.empty()) {
-    errno = ENOENT;
-    return {};
-  }
-  files::Folder folder;
-  if (!files::MakeFolders(folderPath) || !files::OpenFolder(folderPath, folder)) return {};
+namespace {
+
+// In the temporary folder, which others share, the name says whose file it is.
+constexpr std::string_view kTemporaryPrefix = "girthminder-";
+
+// Writes the rescue as a new private file in `folder`; its path, or empty (errno tells why, and
+// nothing is left behind).
+std::string WriteRescueIn(const files::Folder& folder, const std::string& baseName, std::int64_t now,
+                          const ByteSource& source) {
   for (int sequence = 0; sequence <= kMaxStampSequence; ++sequence) {
     const std::string name = StampedName(baseName, now, sequence, kRescueSuffix);
     files::File file;
@@ -47,6 +53,37 @@ std::string SaveRescueFile(std::string_view baseName, std::int64_t now, const By
     return files::PathIn(folder, name);
   }
   errno = EEXIST;
+  return {};
+}
+
+}  // namespace
+
+std::string SaveRescueFile(std::string_view baseName, std::int64_t now, const ByteSource& source) {
+  struct Place {
+    std::string folder;
+    bool ours;  // a folder of the program's own, made when missing
+  };
+  std::vector<Place> places;
+  for (std::string& folder : files::ProgramDataFolders()) {
+    const bool seen =
+        std::any_of(places.begin(), places.end(), [&folder](const Place& place) { return place.folder == folder; });
+    if (!seen) places.push_back({std::move(folder), true});
+  }
+  std::string temporary = files::TemporaryFolder();
+  if (!temporary.empty()) places.push_back({std::move(temporary), false});
+
+  int error = ENOENT;  // when the system offers no place at all
+  for (const Place& place : places) {
+    files::Folder folder;
+    if ((!place.ours || files::MakeFolders(place.folder)) && files::OpenFolder(place.folder, folder)) {
+      const std::string name =
+          place.ours ? std::string(baseName) : std::string(kTemporaryPrefix) + std::string(baseName);
+      std::string path = WriteRescueIn(folder, name, now, source);
+      if (!path.empty()) return path;
+    }
+    error = errno != 0 ? errno : EIO;
+  }
+  errno = error;
   return {};
 }
 

@@ -26,7 +26,8 @@
 // - symbolic links are not followed by name;
 // - a hard link that the system refuses for a reason it does not name is taken as "no link
 //   here", and the backup is a copy;
-// - the rescue folder is %LOCALAPPDATA%\girthminder (or %APPDATA%\girthminder).
+// - the rescue's places are %LOCALAPPDATA%\girthminder, %APPDATA%\girthminder, then the user's
+//   temporary folder.
 
 #include <cstdint>
 #include <functional>
@@ -116,10 +117,13 @@ bool FileExists(const std::string& path);
 // of one file). False when either cannot be looked at.
 bool IsSameFile(const std::string& path1, const std::string& path2);
 
-// Writes `source` to a new file named StampedName(baseName, now, n, kRescueSuffix) in the
-// program's data folder, created when missing (POSIX: $XDG_DATA_HOME/girthminder, by default
-// ~/.local/share/girthminder), never replacing a file. Returns the new file's full path, or an
-// empty string when it could not be written (errno tells why; nothing is left behind).
+// Writes `source` to a new file named StampedName(baseName, now, n, kRescueSuffix), never
+// replacing a file, only the user's to read, in the first place that takes it: the program's
+// data folders, made when missing (POSIX: $XDG_DATA_HOME/girthminder when that is absolute,
+// then ~/.local/share/girthminder with the home folder from $HOME and from the password
+// database), then the temporary folder, where the name starts with "girthminder-". Returns the
+// new file's full path, or an empty string when no place took it (errno tells why the last one
+// failed; nothing is left behind).
 std::string SaveRescueFile(std::string_view baseName, std::int64_t now, const ByteSource& source);
 
 }  // namespace platform

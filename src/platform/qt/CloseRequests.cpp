@@ -61,6 +61,9 @@ void InstallCloseRequests() {
   // A file size limit makes a write fail with EFBIG, which the save reports, instead of ending
   // the process in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A write to a pipe whose reader has gone (stderr through `| tee` after the terminal closed)
+  // fails with EPIPE instead of ending the process before it has saved.
+  std::signal(SIGPIPE, SIG_IGN);
   // The toolkit ends the process itself when the display goes away: by exit(), which runs the
   // last-chance handler, or by a fatal message, which runs it here.
   g_previousMessageHandler = qInstallMessageHandler(OnMessage);
@@ -77,7 +80,7 @@ void InstallCloseRequests() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
 
   QObject::connect(
       qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { RequestMainWindowClose(); },

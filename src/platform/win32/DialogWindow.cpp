@@ -95,6 +95,7 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, 0);
       return TRUE;
     case WM_DESTROY:
+      m_destroying = true;
       if (m_owner) m_owner->OnDestroy();  // the controls still exist here
       return FALSE;
     case kFlushListsMessage:

@@ -47,6 +47,8 @@ class DialogWindow {
 
   // Painting inside the owner's OnPaint.
   bool IsPainting() const { return m_painting; }
+  // Whether WM_DESTROY has reached the window: its OnDestroy runs or has run.
+  bool IsDestroying() const { return m_destroying; }
   HDC BeginPaint();
   void EndPaint();
   HDC PaintDC() const { return m_paintDC; }
@@ -73,6 +75,7 @@ class DialogWindow {
   bool m_hasSystemMenu = false;
   bool m_settingText = false;
   bool m_painting = false;
+  bool m_destroying = false;
   bool m_defaultPaint = false;
   PAINTSTRUCT m_paint{};
   HDC m_paintDC = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/WinApp.h"
+#include "platform/core/LastChanceCore.h"
 #include "platform/win32/DialogWindow.h"
 
 namespace platform {
@@ -16,6 +17,13 @@ void EndSessionNow() {
   CDialog* main = app ? app->m_pMainWnd : nullptr;
   const HWND hwnd = main && main->Window() ? main->Window()->Handle() : nullptr;
   if (!hwnd) return;
+  if (main->Window()->IsDestroying()) {
+    // The main dialog has saved already and shows its boxes now: the log, its rescue file or
+    // the entries on stderr were written before any box. Nothing is left to keep, and the
+    // session must not wait for the boxes to be answered.
+    RunLastChance();
+    ExitProcess(0);
+  }
   // Destroying the main dialog destroys what it owns first (an open box, the calendar), then
   // runs its own OnDestroy, which saves.
   main->EndDialog(IDCANCEL);

@@ -62,7 +62,10 @@ class KeepDataTest : public DialogTest {
     const auto rescued = RescueFiles();
     EXPECT_EQ(rescued.size(), 1u);
     if (rescued.size() != 1) return {};
-    EXPECT_EQ(m_boxes[1].text, "Your entries were kept in\r\n" + rescued[0].string());
+    // The rescue file's path on a line of its own, then why the save failed.
+    const std::string named = "Your entries were kept in\r\n" + rescued[0].string() + "\r\n\r\n";
+    EXPECT_EQ(m_boxes[1].text.substr(0, named.size()), named);
+    EXPECT_NE(m_boxes[1].text.find("diet.dat was not saved: ", named.size()), std::string::npos) << m_boxes[1].text;
     EXPECT_EQ(m_boxes[1].caption, "Error Writing File");
     struct stat st {};
     EXPECT_EQ(stat(rescued[0].c_str(), &st), 0);

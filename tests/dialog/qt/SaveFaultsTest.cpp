@@ -4,6 +4,7 @@
 // The one exception is a failed sync of the folder after the rename: the new file is then
 // already in place, and the box still says the save may not last.
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -57,6 +59,45 @@ std::set<std::string> Listing() {
   for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
   return names;
 }
+
+// While it lives, what the process writes to stderr goes into a pipe (no file, which a file
+// size limit would cut short), up to the pipe's size; Text() ends the capture.
+class StderrCapture {
+ public:
+  StderrCapture() : m_saved(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    if (pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    dup2(m_pipe[1], STDERR_FILENO);
+  }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+  ~StderrCapture() {
+    Restore();
+    if (m_pipe[0] >= 0) close(m_pipe[0]);
+  }
+  std::string Text() {
+    Restore();
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (m_pipe[0] >= 0 && (got = read(m_pipe[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (m_saved < 0) return;
+    std::fflush(stderr);
+    dup2(m_saved, STDERR_FILENO);
+    close(m_saved);
+    m_saved = -1;
+    if (m_pipe[1] >= 0) close(m_pipe[1]);
+    m_pipe[1] = -1;
+  }
+
+  int m_saved;
+  int m_pipe[2] = {-1, -1};
+};
 
 using OpCounts = std::array<int, kOpCount>;
 int& At(OpCounts& counts, FileOp op) { return counts[static_cast<std::size_t>(op)]; }
@@ -226,14 +267,23 @@ TEST_F(SaveFaultsTest, ARealFileSizeLimitFailsTheSaveAndKeepsTheLog) {
   rlimit small = oldLimit;
   small.rlim_cur = limit;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  StderrCapture capture;
   CloseMain();
+  const std::string stderrText = capture.Text();
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
   ASSERT_EQ(sigaction(SIGXFSZ, &oldAction, nullptr), 0);
 
   EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
-  // The limit holds for the rescue file too, and the box says so.
-  EXPECT_EQ(BoxesWith("Your entries could not be kept in a rescue file either.", "Error Writing File"), 1);
-  EXPECT_EQ(m_boxes.size(), 2u);
+  // The limit holds for every place of the rescue file too: the box says so and why, and the
+  // entries are on stderr as the save would have written them.
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[1].text,
+            "Your entries could not be kept in a rescue file either.\r\n\r\n"
+            "diet.dat was not saved: the file would be larger than a file size limit allows.\r\n"
+            "Raise the limit (ulimit -f) or remove it.\r\n"
+            "The entries were written to the program's error output (stderr).");
+  EXPECT_EQ(m_boxes[1].caption, "Error Writing File");
+  EXPECT_NE(stderrText.find("\n" + LogBytesWithAdded(3) + "\n"), std::string::npos) << stderrText;
   EXPECT_TRUE(RescueFiles().empty());
   EXPECT_EQ(ReadFileBytes("diet.dat"), oldBytes);
   EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});

@@ -69,11 +69,14 @@ TEST_F(Win32DialogTest, EveryFailingStepOfTheSaveKeepsTheLogAndRescuesTheEntries
     if (c.rescued) {
       // The second box names the rescue file, which holds the entries, the new one too.
       ASSERT_EQ(m_boxes[1].text.substr(0, kept.size()), kept);
-      const fs::path rescue = m_boxes[1].text.substr(kept.size());
+      const std::string& text = m_boxes[1].text;
+      const fs::path rescue = text.substr(kept.size(), text.find("\r\n", kept.size()) - kept.size());
+      EXPECT_NE(text.find("\r\n\r\ndiet.dat was not saved: the disk reported an error."), std::string::npos) << text;
       EXPECT_EQ(rescue.parent_path(), DataHome() / "girthminder");
       EXPECT_NE(ReadFileBytes(rescue).find("2006-02-14"), std::string::npos);
     } else {
-      EXPECT_EQ(BoxesWith("Your entries could not be kept in a rescue file either.", "Error Writing File"), 1);
+      EXPECT_EQ(m_boxes[1].text.rfind("Your entries could not be kept in a rescue file either.\r\n", 0), 0u)
+          << m_boxes[1].text;
     }
     std::error_code ignored;
     fs::remove_all(DataHome() / "girthminder", ignored);

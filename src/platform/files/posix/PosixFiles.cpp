@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -330,19 +331,26 @@ bool OpenOrCreateToRead(const std::string& path, File& out) {
   return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// $XDG_DATA_HOME/girthminder, or ~/.local/share/girthminder; relative settings are ignored,
-// as the XDG base-directory rules ask.
-std::string ProgramDataFolder() {
+// $XDG_DATA_HOME/girthminder, then ~/.local/share/girthminder, with the home folder from $HOME
+// and then from the password database (which also serves when HOME is unset). Relative
+// settings are ignored, as the XDG base-directory rules ask.
+std::vector<std::string> ProgramDataFolders() {
+  std::vector<std::string> folders;
   const char* data = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (data != nullptr && data[0] == '/') {
-    base = data;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return {};
-    base = std::string(home) + "/.local/share";
+  if (data != nullptr && data[0] == '/') folders.push_back(std::string(data) + "/girthminder");
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') folders.push_back(std::string(home) + "/.local/share/girthminder");
+  const passwd* user = ::getpwuid(::geteuid());
+  if (user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/') {
+    folders.push_back(std::string(user->pw_dir) + "/.local/share/girthminder");
   }
-  return base + "/girthminder";
+  return folders;
+}
+
+// $TMPDIR when it is absolute, else /tmp.
+std::string TemporaryFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
 }
 
 // Creates every missing folder of `path` (mode 0700, as the XDG base-directory rules ask).

@@ -301,8 +301,9 @@ bool OpenOrCreateToRead(const std::string& path, File& out) {
   return out.IsOpen() && GetFileType(H(out.Get())) == FILE_TYPE_DISK;
 }
 
-// %LOCALAPPDATA%\girthminder\, or %APPDATA%\girthminder\.
-std::string ProgramDataFolder() {
+// %LOCALAPPDATA%\girthminder\, then %APPDATA%\girthminder\.
+std::vector<std::string> ProgramDataFolders() {
+  std::vector<std::string> folders;
   for (const wchar_t* variable : {L"LOCALAPPDATA", L"APPDATA"}) {
     const DWORD size = GetEnvironmentVariableW(variable, nullptr, 0);
     if (size <= 1) continue;
@@ -311,9 +312,17 @@ std::string ProgramDataFolder() {
     if (length == 0 || length >= size) continue;
     base.resize(length);
     if (base.back() != L'\\' && base.back() != L'/') base += L'\\';
-    return BytesFromWide(base + L"girthminder\\");
+    folders.push_back(BytesFromWide(base + L"girthminder\\"));
   }
-  return {};
+  return folders;
+}
+
+// The user's temporary folder (%TMP%, %TEMP%, or what the system gives).
+std::string TemporaryFolder() {
+  wchar_t path[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, path);
+  if (length == 0 || length > MAX_PATH) return {};
+  return BytesFromWide(std::wstring(path, length));
 }
 
 bool MakeFolders(const std::string& path) {

@@ -70,6 +70,8 @@ class DialogTest : public ::testing::Test {
   void Press(int id, Key key);
   // The close box on the window's title bar.
   void CloseBox();
+  // What the list shows in a cell, as UTF-8.
+  std::string ShownCell(int row, int column) const;
   // An edit the user cannot change.
   bool IsReadOnly(int id) const;
   // The main window's title.

@@ -31,10 +31,6 @@ int MulDiv(int value, int numerator, int denominator) {
   return static_cast<int>((product + (product >= 0 ? denominator / 2 : -denominator / 2)) / denominator);
 }
 
-QString FromBytes(const std::string& bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 }  // namespace
 
 ByteEdit::ByteEdit(QWidget* parent) : QLineEdit(parent) {
@@ -44,7 +40,7 @@ ByteEdit::ByteEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void ByteEdit::SetBytes(const std::string& bytes) {
-  QString shown = FromBytes(bytes);
+  QString shown = DisplayString(bytes);
   if (m_cache.Remember(bytes, shown, text())) setText(shown);
 }
 

@@ -106,6 +106,7 @@ class DialogTest : public ::testing::Test {
   std::vector<platform::MessageBoxCall> m_boxes;  // every box shown, in order
   std::deque<int> m_answers;                      // answers for Yes/No boxes
   std::vector<std::string> m_opened;              // what the shell was asked to open
+  bool m_shellOpens = true;                       // false: no program can open anything
   std::time_t m_now = 0;
 
   std::unique_ptr<CGirthminderDlg> m_dialog;

@@ -48,6 +48,19 @@ std::string ByteEdit::Bytes() const {
   return m_cache.BytesOf(text(), [](const QString& current) { return current.toStdString(); });
 }
 
+void ByteEdit::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() != QEvent::ReadOnlyChange) return;
+  // A field the user cannot type in is drawn in the window's colour, as the system's own
+  // read-only fields are, not in the white of a field to type in.
+  QPalette look = QApplication::palette(this);
+  if (isReadOnly()) {
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      look.setBrush(group, QPalette::Base, look.brush(group, QPalette::Window));
+  }
+  setPalette(look);
+}
+
 void ByteEdit::RemoveLineBreaks(const QString& text) {
   const std::u16string_view units(QStringView(text).utf16(), static_cast<std::size_t>(text.size()));
   if (!HasLineBreak(units)) return;

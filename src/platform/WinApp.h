@@ -47,7 +47,7 @@ void Enable3dControlsStatic();
 // The shell's "open" of a file name (resolved against the current directory) or a web address.
 // `onNoProgram` runs when no program could open it: at once, or from the event loop when the
 // system tells only later (the desktop's opener on Linux ends with a failure).
-void ShellOpen(const std::string& target, std::function<void()> onNoProgram = {});
+void ShellOpen(const std::string& target, const std::function<void()>& onNoProgram = {});
 
 namespace platform {
 

@@ -23,7 +23,7 @@ void StartToolkitForTests(const char* programName);
 
 // The shell's "open" of a file name (relative to the current directory) or a web address;
 // `onNoProgram` (may be empty) runs, now or from the event loop, when no program could open it.
-void OpenWithShell(const std::string& target, std::function<void()> onNoProgram);
+void OpenWithShell(const std::string& target, const std::function<void()>& onNoProgram);
 // The system's sockets, as the program asks for them; false when they cannot be started.
 bool StartSockets();
 

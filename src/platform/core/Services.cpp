@@ -44,9 +44,9 @@ void RecordDrawnIcon(int x, int y, const void* icon) {
 
 }  // namespace platform
 
-void ShellOpen(const std::string& target, std::function<void()> onNoProgram) {
+void ShellOpen(const std::string& target, const std::function<void()>& onNoProgram) {
   if (!platform::g_shellOpenHook) {
-    platform::OpenWithShell(target, std::move(onNoProgram));
+    platform::OpenWithShell(target, onNoProgram);
     return;
   }
   if (!platform::g_shellOpenHook(target) && onNoProgram) onNoProgram();

@@ -30,7 +30,7 @@ std::string ManualBesideProgram(const std::string& programPath) {
   if (slash == std::string::npos) return {};  // no folder known: nothing to look beside
   const char separator = programPath[slash];
   const std::string folder = programPath.substr(0, slash + 1);
-  const std::string beside = folder + "manual.htm";
+  std::string beside = folder + "manual.htm";
   if (platform::FileExists(beside)) return beside;
   const auto parentSlash = programPath.find_last_of("/\\", slash == 0 ? 0 : slash - 1);
   if (parentSlash == std::string::npos || parentSlash == slash) return {};

@@ -30,7 +30,7 @@ QApplication* g_application = nullptr;
 // when there is no browser or no program for the file's type. It is never waited for (with some
 // desktops it lasts as long as the browser), and never ended by us: the processes still running
 // are kept here, outside any object that would end them when it is deleted.
-void RunOpener(const QString& opener, const QString& target, std::function<void()> onNoProgram) {
+void RunOpener(const QString& opener, const QString& target, const std::function<void()>& onNoProgram) {
   static auto* running = new QSet<QProcess*>();
   auto* process = new QProcess();
   running->insert(process);
@@ -86,7 +86,7 @@ void StartToolkitForTests(const char* programName) {
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void OpenWithShell(const std::string& target, std::function<void()> onNoProgram) {
+void OpenWithShell(const std::string& target, const std::function<void()>& onNoProgram) {
   const QString text = QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
   const bool isAddress = text.contains(QLatin1String("://"));
   const QString file = isAddress ? QString() : QFileInfo(QDir::current(), text).absoluteFilePath();
@@ -97,7 +97,7 @@ void OpenWithShell(const std::string& target, std::function<void()> onNoProgram)
     if (!opened && onNoProgram) onNoProgram();
     return;
   }
-  RunOpener(opener, isAddress ? text : file, std::move(onNoProgram));
+  RunOpener(opener, isAddress ? text : file, onNoProgram);
 }
 
 bool StartSockets() {

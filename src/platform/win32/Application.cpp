@@ -57,7 +57,7 @@ void StopToolkit() {}
 
 void StartToolkitForTests(const char*) { RegisterControlClasses(); }
 
-void OpenWithShell(const std::string& target, std::function<void()> onNoProgram) {
+void OpenWithShell(const std::string& target, const std::function<void()>& onNoProgram) {
   const std::wstring file = WideFromBytes(target);
   const auto result =
       reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_HIDE));

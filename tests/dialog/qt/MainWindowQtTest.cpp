@@ -119,6 +119,19 @@ TEST_F(MainWindowTest, TheListIsOneStopInTheTabOrder) {
   EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), -1) << "tabbing through selects nothing";
 }
 
+TEST_F(MainWindowTest, ArrowKeysMoveTheSelectionButOnlyAClickLoadsTheForm) {
+  CGirthminderDlg& dlg = OpenMain();
+  AddEntry(kJanuary);
+  AddEntry(kFebruary);
+  ClickRow(0);
+  ASSERT_EQ(FormTexts(), AsRow(kFebruary));
+  QTest::keyClick(List(*m_dialog), Qt::Key_Down);
+  EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), 1) << "the selection moved";
+  EXPECT_EQ(FormTexts(), AsRow(kFebruary)) << "the form still holds the clicked row";
+  ClickRow(1);
+  EXPECT_EQ(FormTexts(), AsRow(kJanuary));
+}
+
 TEST_F(MainWindowTest, PastedLineBreaksNeverReachAValue) {
   CGirthminderDlg& dlg = OpenMain();
   QLineEdit* edit = Edit(*m_dialog, IDC_CHEST);

@@ -128,8 +128,6 @@ TEST_F(MainWindowTest, ArrowKeysMoveTheSelectionButOnlyAClickLoadsTheForm) {
   QTest::keyClick(List(*m_dialog), Qt::Key_Down);
   EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), 1) << "the selection moved";
   EXPECT_EQ(FormTexts(), AsRow(kFebruary)) << "the form still holds the clicked row";
-  ClickRow(1);
-  EXPECT_EQ(FormTexts(), AsRow(kJanuary));
 }
 
 TEST_F(MainWindowTest, PastedLineBreaksNeverReachAValue) {

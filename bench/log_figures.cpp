@@ -163,7 +163,10 @@ int main(int argc, char** argv) {
 
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxCall& call) -> int { Fail("unexpected message box: " + call.text); });
-  platform::SetShellOpenHook([](const std::string& target) { g_opened.push_back(target); });
+  platform::SetShellOpenHook([](const std::string& target) {
+    g_opened.push_back(target);
+    return true;
+  });
   platform::SetModalHook(OnShown);
 
   BenchApp app;

@@ -12,9 +12,15 @@ set(GIRTH_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 set(GIRTH_ICON_DIR "${PROJECT_SOURCE_DIR}/src/res/icons")
 
 # Menu entry and software-centre metadata. Their file names carry the application id, which
-# AppStream requires to match the desktop entry named in <launchable>.
-install(FILES "${GIRTH_PACKAGING_DIR}/${GIRTH_APP_ID}.desktop"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+# AppStream requires to match the desktop entry named in <launchable>. The menu entry's Exec is
+# the launcher's absolute path, known only when installing (`cmake --install --prefix`).
+install(CODE "
+  set(GIRTH_DESKTOP_SOURCE \"${GIRTH_PACKAGING_DIR}/${GIRTH_APP_ID}.desktop\")
+  set(GIRTH_DESKTOP_NAME \"${GIRTH_APP_ID}.desktop\")
+  set(GIRTH_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(GIRTH_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(GIRTH_STAGING \"${CMAKE_CURRENT_BINARY_DIR}\")")
+install(SCRIPT "${PROJECT_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake")
 install(FILES "${GIRTH_PACKAGING_DIR}/${GIRTH_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-// The online manual, opened by the Help button.
+// The online manual, opened by the Help button when no manual is installed with the program.
 constexpr const char* kManualAddress = "https://www.girthminder.org/manual.htm";
 
 // The message map: button clicks to their handlers.
@@ -131,7 +131,8 @@ HICON CGirthminderDlg::OnQueryDragIcon() { return m_hIcon; }
 
 void CGirthminderDlg::OnManual() {
   UpdateData(true);
-  ShellOpen(kManualAddress);
+  const std::string installed = platform::InstalledManual();
+  ShellOpen(installed.empty() ? kManualAddress : installed);
   UpdateData(false);
 }
 

@@ -3,6 +3,7 @@
 // The application object, process entry and the operating system services the program uses:
 // message boxes, the shell's open, socket start-up.
 
+#include <functional>
 #include <string>
 
 #include "platform/Win32Types.h"
@@ -20,7 +21,7 @@ class CWinApp {
   virtual int ExitInstance();
   // Commands no dialog handled; ID_HELP goes to OnHelp.
   virtual bool OnCommand(int id);
-  // The framework's help: opens the application's help file when there is one. There is none.
+  // The framework's help: opens the installed manual when there is one (platform::InstalledManual).
   virtual void OnHelp();
 
   CDialog* m_pMainWnd = nullptr;
@@ -44,4 +45,13 @@ void AfxEnableControlContainer();
 void Enable3dControlsStatic();
 
 // The shell's "open" of a file name (resolved against the current directory) or a web address.
-void ShellOpen(const std::string& target);
+// `onNoProgram` runs when no program could open it: at once, or from the event loop when the
+// system tells only later (the desktop's opener on Linux ends with a failure).
+void ShellOpen(const std::string& target, const std::function<void()>& onNoProgram = {});
+
+namespace platform {
+
+// The full path of the manual installed with the program, or empty when there is none.
+std::string InstalledManual();
+
+}  // namespace platform

@@ -1,6 +1,7 @@
 // The progress report: every row through the entry template, the joined entries into the page
 // template, written to Report.htm and handed to the shell.
 
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -14,6 +15,18 @@ constexpr const char* kPageTemplateFile = "ReportOutter.htm";
 constexpr const char* kEntryTemplateFile = "ReportInner.htm";
 constexpr const char* kReportFile = "Report.htm";
 constexpr const char* kLogFile = "diet.dat";
+
+// Where the report is, for the user who must open it by hand: its full path, and whether this run
+// wrote it.
+std::string NoProgramForReportText(bool written) {
+  std::error_code error;
+  const std::u8string path = (std::filesystem::current_path(error) / kReportFile).u8string();
+  const std::string shown(path.begin(), path.end());
+  if (!written) return "No program could open the report\r\n" + shown;
+  return "The report was written to\r\n" + shown +
+         "\r\nbut no program could open it. Open that file with a web browser.";
+}
+
 }  // namespace
 
 void CGirthminderDlg::OnReport() {
@@ -59,7 +72,10 @@ void CGirthminderDlg::BuildReport() {
   const bool isDataFile = platform::IsSameFile(kReportFile, kLogFile) ||
                           platform::IsSameFile(kReportFile, kPageTemplateFile) ||
                           platform::IsSameFile(kReportFile, kEntryTemplateFile);
-  if (isDataFile || !platform::SaveTextFile(kReportFile, reportText))
-    MessageBox("Could not write to report file", "Error Log", MB_OK);
-  ShellOpen(kReportFile);
+  const bool written = !isDataFile && platform::SaveTextFile(kReportFile, reportText);
+  if (!written) MessageBox("Could not write to report file", "Error Log", MB_OK);
+  ShellOpen(kReportFile, [this, written] {
+    // The desktop may tell only later, from the event loop, while the window may be closing.
+    if (IsWindow()) MessageBox(NoProgramForReportText(written), "Report", MB_OK | MB_ICONEXCLAMATION);
+  });
 }

@@ -68,7 +68,10 @@ void DialogTest::SetUp() {
     m_answers.pop_front();
     return answer;
   });
-  platform::SetShellOpenHook([this](const std::string& target) { m_opened.push_back(target); });
+  platform::SetShellOpenHook([this](const std::string& target) {
+    m_opened.push_back(target);
+    return m_shellOpens;
+  });
   platform::SetClockHook([this] { return m_now; });
 }
 

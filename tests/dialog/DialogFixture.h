@@ -70,6 +70,8 @@ class DialogTest : public ::testing::Test {
   void Press(int id, Key key);
   // The close box on the window's title bar.
   void CloseBox();
+  // What the list shows in a cell, as UTF-8.
+  std::string ShownCell(int row, int column) const;
   // An edit the user cannot change.
   bool IsReadOnly(int id) const;
   // The main window's title.
@@ -106,6 +108,7 @@ class DialogTest : public ::testing::Test {
   std::vector<platform::MessageBoxCall> m_boxes;  // every box shown, in order
   std::deque<int> m_answers;                      // answers for Yes/No boxes
   std::vector<std::string> m_opened;              // what the shell was asked to open
+  bool m_shellOpens = true;                       // false: no program can open anything
   std::time_t m_now = 0;
 
   std::unique_ptr<CGirthminderDlg> m_dialog;

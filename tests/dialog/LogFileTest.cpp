@@ -181,6 +181,47 @@ TEST_F(LogFileTest, RandomLogsSaveLoadAndSaveToTheSameBytes) {
   }
 }
 
+// Bytes of a value in diet.dat and what the list and the form show of them (as UTF-8).
+struct ShownCase {
+  const char* reason;
+  std::string bytes;
+  std::string shown;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.reason; }
+
+class ShownBytesTest : public DialogTest, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(ShownBytesTest, ShownAsTheirCharactersAndKeptAsTheyWere) {
+  const ShownCase& c = GetParam();
+  const std::string log = "CREATOR=GIRTHMINDER 1.0\r\nDATE=2006-01-31\r\nWEIGHT=" + c.bytes +
+                          "\r\nCHEST=104\r\nNECK=41\r\nARM=35\r\nLEG=60\r\nWAIST=96\r\n";
+  WriteFileBytes("diet.dat", log);
+  OpenMain();
+  EXPECT_EQ(ShownCell(0, kWeight), c.shown) << "the list";
+  ClickRow(0);
+  EXPECT_EQ(Text(IDC_WEIGHT), c.shown) << "the form";
+  Click(IDC_UPDATE);  // the row written back from the unchanged form
+  ASSERT_TRUE(m_boxes.empty());
+  CloseMain();
+  EXPECT_EQ(ReadFileBytes("diet.dat"), log) << "the bytes are kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, ShownBytesTest,
+    ::testing::Values(ShownCase{"ASCII as it is", "82.5 kg", "82.5 kg"},
+                      ShownCase{"UTF-8 as it is", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+                                "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+                      ShownCase{"Windows-1252 e acute E9", "caf\xE9", "caf\xC3\xA9"},
+                      ShownCase{"Windows-1252 one half BD", "82\xBD", "82\xC2\xBD"},
+                      ShownCase{"Windows-1252 euro 80 and quotes 93 94", "\x80\x93x\x94",
+                                "\xE2\x82\xAC\xE2\x80\x9Cx\xE2\x80\x9D"},
+                      ShownCase{"A lead byte without its continuation", "\xC3(", "\xC3\x83("},
+                      ShownCase{"An overlong form is two single bytes", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+                      ShownCase{"A byte Windows-1252 leaves undefined", "\x81", "\xC2\x81"},
+                      ShownCase{"Both kinds in one value", "\xC3\xA9\xE9", "\xC3\xA9\xC3\xA9"}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) { return TestNameFrom(info.param.reason); });
+
 TEST_F(LogFileTest, ADirectoryNamedLikeTheLogIsLeftAloneAndTheFailureShownOnce) {
   fs::create_directory("diet.dat");
   WriteFileBytes("diet.dat/keep", "x");

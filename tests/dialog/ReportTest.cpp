@@ -128,4 +128,53 @@ TEST_F(ReportTest, AReportThatCannotBeWrittenIsShownOnceAndTheEarlierOneStaysWho
   EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"}) << "the shell is asked all the same";
 }
 
+// When no program can open Report.htm (no browser, no program for .htm), a box says where it is.
+struct NoOpenerCase {
+  const char* reason;
+  bool reportWritable;
+  std::vector<std::string> boxTexts;  // "PATH" stands for Report.htm's full path
+};
+
+void PrintTo(const NoOpenerCase& c, std::ostream* os) { *os << c.reason; }
+
+class NoOpenerTest : public DialogTest, public ::testing::WithParamInterface<NoOpenerCase> {};
+
+TEST_P(NoOpenerTest, ABoxSaysWhereTheReportIs) {
+  const NoOpenerCase& c = GetParam();
+  WriteFileBytes("ReportOutter.htm", "#LINKS#");
+  WriteFileBytes("ReportInner.htm", "#DATE#\n");
+  if (!c.reportWritable) fs::create_directory("Report.htm");
+  m_shellOpens = false;
+  OpenMain();
+  AddEntry(kRows[0]);
+  Click(IDC_REPORT);
+  EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"});
+  const std::u8string wide = fs::absolute("Report.htm").u8string();
+  const std::string path(wide.begin(), wide.end());
+  std::vector<std::string> texts;
+  for (std::string text : c.boxTexts) {
+    if (const auto at = text.find("PATH"); at != std::string::npos) text.replace(at, 4, path);
+    texts.push_back(text);
+  }
+  ASSERT_EQ(m_boxes.size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(m_boxes[i].text, texts[i]) << "box " << i;
+  const platform::MessageBoxCall& last = m_boxes.back();
+  EXPECT_EQ(last.caption, "Report");
+  EXPECT_EQ(last.type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+  EXPECT_FALSE(last.ownedByApp);
+  EXPECT_EQ(FormTexts(), std::vector<std::string>(kRows[0].begin(), kRows[0].end())) << "the form as after any report";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, NoOpenerTest,
+    ::testing::Values(
+        NoOpenerCase{"Written",
+                     true,
+                     {"The report was written to\r\nPATH\r\nbut no program could open it. Open that file with a web "
+                      "browser."}},
+        NoOpenerCase{"Not written either",
+                     false,
+                     {"Could not write to report file", "No program could open the report\r\nPATH"}}),
+    [](const ::testing::TestParamInfo<NoOpenerCase>& info) { return TestNameFrom(info.param.reason); });
+
 }  // namespace

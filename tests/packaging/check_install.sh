@@ -70,9 +70,10 @@ desktop_value() {
   sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$2"'=//p}' "$1" | head -n 1
 }
 
-# Checks one installed tree. ROOT is the folder that holds bin/ and share/ (the install prefix).
+# Checks one installed tree. ROOT is the folder that holds bin/ and share/; PREFIX is the same
+# folder as the installed system sees it (the install prefix, /usr for the package).
 check_tree() {
-  local label="$1" root="$2" size file
+  local label="$1" root="$2" prefix="$3" size file
   local desktop="$root/share/applications/$APP_ID.desktop"
   local metainfo="$root/share/metainfo/$APP_ID.metainfo.xml"
   local icons="$root/share/icons/hicolor"
@@ -98,12 +99,13 @@ check_tree() {
 
   if [ -f "$desktop" ]; then
     check "$label: desktop-file-validate $APP_ID.desktop" desktop-file-validate "$desktop"
-    # The menu entry must start the installed launcher and show an installed icon.
+    # The menu entry must start the installed launcher by its absolute path (the prefix's bin/
+    # need not be on the desktop's PATH) and show an installed icon.
     local exec icon
     exec="$(desktop_value "$desktop" Exec)"
     icon="$(desktop_value "$desktop" Icon)"
-    check "$label: desktop entry Exec ($exec) names bin/girthminder-desktop" \
-      test "$exec" = girthminder-desktop -a -x "$root/bin/$exec"
+    check "$label: desktop entry Exec ($exec) is $prefix/bin/girthminder-desktop" \
+      test "$exec" = "$prefix/bin/girthminder-desktop" -a -x "$root/bin/girthminder-desktop"
     check "$label: desktop entry Icon ($icon) is installed in every size" \
       test -n "$icon" -a -f "$icons/16x16/apps/$icon.png" -a -f "$icons/32x32/apps/$icon.png" \
       -a -f "$icons/48x48/apps/$icon.png" -a -f "$icons/128x128/apps/$icon.png" -a -f "$icons/scalable/apps/$icon.svg"
@@ -125,7 +127,15 @@ prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   { sed 's/^/    /' "$scratch/install.log" >&2; fatal "cmake --install $build failed"; }
 pass
-check_tree install "$prefix"
+check_tree install "$prefix" "$prefix"
+# A prefix with a blank and a percent sign: Exec quotes and escapes the path, and stays valid.
+odd_prefix="$scratch/my prefix%"
+cmake --install "$build" --prefix "$odd_prefix" >"$scratch/install-odd.log" 2>&1 || fail "cmake --install to '$odd_prefix' failed"
+check "install: Exec quotes a prefix with a blank and %" \
+  test "$(desktop_value "$odd_prefix/share/applications/$APP_ID.desktop" Exec)" = "\"$odd_prefix%/bin/girthminder-desktop\""
+check "install: desktop-file-validate with that prefix" desktop-file-validate "$odd_prefix/share/applications/$APP_ID.desktop"
+
+check "install: Help and F1 open the installed manual" bash "$SOURCE_DIR/tests/packaging/installed_help.sh" "$prefix"
 
 # 2. The Debian package.
 (cd "$build" && cpack -G DEB -B "$scratch/cpack") >"$scratch/cpack.log" 2>&1 ||
@@ -176,7 +186,7 @@ dpkg_root --force-depends -i "$deb" >"$scratch/dpkg-install.log" 2>&1 ||
 check "deb: dpkg records girthminder as installed" \
   grep -q '^Status: install ok installed' <(dpkg_root -s girthminder 2>&1)
 check "deb: files are installed under /usr" test -d "$root/usr/bin" -a ! -e "$root/usr/local"
-check_tree deb "$root/usr"
+check_tree deb "$root/usr" /usr
 check "deb: appstreamcli validate-tree" appstreamcli validate-tree --no-net "$root"
 
 man_page="$root/usr/share/man/man1/girthminder.1.gz"
@@ -195,9 +205,9 @@ done
 check "launcher: where it runs the program, the first start's templates, nothing replaced" \
   bash "$SOURCE_DIR/tests/packaging/check_launcher.sh" "$root/usr"
 exec_command="$(desktop_value "$root/usr/share/applications/$APP_ID.desktop" Exec)"
+# Exec names the launcher as installed in /usr; here that is inside the scratch root.
 check "menu: started by Exec=$exec_command with an empty home, Report gives the sample report" \
-  env PATH="$root/usr/bin:$PATH" bash -c 'exec bash "$1" "$(command -v "$2")" "$3"' _ \
-  "$SOURCE_DIR/tests/packaging/menu_start.sh" "${exec_command%% *}" "$root/usr/share/girthminder/templates"
+  bash "$SOURCE_DIR/tests/packaging/menu_start.sh" "$root$exec_command" "$root/usr/share/girthminder/templates"
 
 # 4. Removing the package takes every file it installed.
 dpkg_root -P girthminder >"$scratch/dpkg-purge.log" 2>&1 || fail "dpkg -P girthminder failed: $(cat "$scratch/dpkg-purge.log")"

@@ -119,6 +119,35 @@ expect_same "$data/ReportInner.htm" 'my entry #DATE#'
 [ "$(cat "$record.args" 2>/dev/null)" = "$(printf '%s\n' -style fusion "two words")" ] ||
   fail "the program got the arguments '$(tr '\n' '|' <"$record.args")'"
 
+start_case "empty templates, as Report leaves them, are replaced by the samples"
+data="$home/.local/share/girthminder"
+mkdir -p "$data"
+: >"$data/ReportOutter.htm"
+: >"$data/ReportInner.htm"
+launch
+expect_ran_in "$data"
+expect_samples_in "$data"
+
+start_case "one empty template beside one of the user's: neither is touched"
+data="$home/.local/share/girthminder"
+mkdir -p "$data"
+: >"$data/ReportOutter.htm"
+echo 'my entry #DATE#' >"$data/ReportInner.htm"
+launch
+expect_ran_in "$data"
+expect_same "$data/ReportInner.htm" 'my entry #DATE#'
+[ -f "$data/ReportOutter.htm" ] && [ ! -s "$data/ReportOutter.htm" ] || fail "the empty ReportOutter.htm was changed"
+
+start_case "a link to an empty file counts as the user's template"
+data="$home/.local/share/girthminder"
+mkdir -p "$data"
+: >"$scratch/$cases/empty"
+ln -s "$scratch/$cases/empty" "$data/ReportOutter.htm"
+launch
+expect_ran_in "$data"
+[ ! -s "$scratch/$cases/empty" ] || fail "the link's target was written to"
+expect_absent "$data/ReportInner.htm"
+
 start_case "one template of the user's: no sample is mixed in"
 data="$home/.local/share/girthminder"
 mkdir -p "$data"
@@ -136,6 +165,15 @@ launch
 expect_ran_in "$data"
 expect_absent "$scratch/$cases/target" "$data/ReportInner.htm"
 [ -L "$data/ReportOutter.htm" ] || fail "the link was replaced"
+
+for value in "" "relative/home"; do
+  start_case "HOME='$value' is refused: there is no data folder"
+  mkdir -p "$home/relative/home"
+  launch HOME="$value"
+  [ "$status" -ne 0 ] || fail "the launcher reported success"
+  grep -q "HOME" "$scratch/$cases/out" || fail "the launcher did not say why: $(cat "$scratch/$cases/out")"
+  expect_absent "$record" "$home/relative/home/.local"
+done
 
 start_case "a file where the data folder should be: the program is not started"
 mkdir -p "$home/.local/share"

@@ -42,7 +42,10 @@ void OnShown(CDialog& dialog) {
 int main() {
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxCall& call) -> int { Fail("unexpected message box: " + call.text); });
-  platform::SetShellOpenHook([](const std::string& target) { g_opened.push_back(target); });
+  platform::SetShellOpenHook([](const std::string& target) {
+    g_opened.push_back(target);
+    return true;
+  });
   platform::SetModalHook(OnShown);
 
   CGirthminderApp app;

@@ -3,6 +3,7 @@
 // What a backend defines for the application object and the system's services
 // (core/WinApp.cpp, core/Services.cpp).
 
+#include <functional>
 #include <string>
 
 #include "platform/StartFolder.h"
@@ -26,8 +27,9 @@ void StopToolkit();
 // The toolkit for a test process, started once and kept for the whole process.
 void StartToolkitForTests(const char* programName);
 
-// The shell's "open" of a file name (relative to the current directory) or a web address.
-void OpenWithShell(const std::string& target);
+// The shell's "open" of a file name (relative to the current directory) or a web address;
+// `onNoProgram` (may be empty) runs, now or from the event loop, when no program could open it.
+void OpenWithShell(const std::string& target, const std::function<void()>& onNoProgram);
 // The system's sockets, as the program asks for them; false when they cannot be started.
 bool StartSockets();
 

@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 std::function<int(const MessageBoxCall&)> g_messageBoxHook;
-std::function<void(const std::string&)> g_shellOpenHook;
+std::function<bool(const std::string&)> g_shellOpenHook;
 std::function<bool()> g_socketInitHook;
 std::function<void(CDialog&)> g_modalHook;
 std::function<void(int, int, const void*)> g_drawIconHook;
@@ -22,7 +22,7 @@ std::function<void(int, int, const void*)> g_drawIconHook;
 }  // namespace
 
 void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook) { g_messageBoxHook = std::move(hook); }
-void SetShellOpenHook(std::function<void(const std::string&)> hook) { g_shellOpenHook = std::move(hook); }
+void SetShellOpenHook(std::function<bool(const std::string&)> hook) { g_shellOpenHook = std::move(hook); }
 void SetSocketInitHook(std::function<bool()> hook) { g_socketInitHook = std::move(hook); }
 void SetModalHook(std::function<void(CDialog&)> hook) { g_modalHook = std::move(hook); }
 void SetDrawIconHook(std::function<void(int, int, const void*)> hook) { g_drawIconHook = std::move(hook); }
@@ -44,11 +44,12 @@ void RecordDrawnIcon(int x, int y, const void* icon) {
 
 }  // namespace platform
 
-void ShellOpen(const std::string& target) {
-  if (platform::g_shellOpenHook)
-    platform::g_shellOpenHook(target);
-  else
-    platform::OpenWithShell(target);
+void ShellOpen(const std::string& target, const std::function<void()>& onNoProgram) {
+  if (!platform::g_shellOpenHook) {
+    platform::OpenWithShell(target, onNoProgram);
+    return;
+  }
+  if (!platform::g_shellOpenHook(target) && onNoProgram) onNoProgram();
 }
 
 bool AfxSocketInit() { return platform::g_socketInitHook ? platform::g_socketInitHook() : platform::StartSockets(); }

@@ -7,11 +7,13 @@
 
 #include "platform/TestSeams.h"
 #include "platform/core/AppBackend.h"
+#include "platform/files/TextFile.h"
 
 namespace {
 
 CWinApp* g_app = nullptr;
 std::string g_appTitle;
+std::string g_programPath;  // the executable file, as the system names it
 
 // The executable's file name without its folder and its extension.
 void SetAppTitleFromPath(std::string name) {
@@ -29,6 +31,23 @@ bool StartFolderIsUsable() {
   if (problem.empty()) return true;
   AfxMessageBox(problem, MB_OK | MB_ICONHAND);
   return false;
+}
+
+// Where an installation puts the manual, relative to the executable's folder: beside it (the
+// Windows zip), or in the prefix's share/girthminder (bin/../share, as `cmake --install` and the
+// Debian package lay it out). The first that exists wins.
+std::string ManualBesideProgram(const std::string& programPath) {
+  const auto slash = programPath.find_last_of("/\\");
+  if (slash == std::string::npos) return {};  // no folder known: nothing to look beside
+  const char separator = programPath[slash];
+  const std::string folder = programPath.substr(0, slash + 1);
+  std::string beside = folder + "manual.htm";
+  if (platform::FileExists(beside)) return beside;
+  const auto parentSlash = programPath.find_last_of("/\\", slash == 0 ? 0 : slash - 1);
+  if (parentSlash == std::string::npos || parentSlash == slash) return {};
+  const std::string shared =
+      programPath.substr(0, parentSlash + 1) + "share" + separator + "girthminder" + separator + "manual.htm";
+  return platform::FileExists(shared) ? shared : std::string();
 }
 
 }  // namespace
@@ -51,7 +70,8 @@ bool CWinApp::OnCommand(int id) {
 }
 
 void CWinApp::OnHelp() {
-  // The program installs no help file, so there is nothing to open.
+  // The installed manual is the application's help; without one there is nothing to open.
+  if (const std::string manual = platform::InstalledManual(); !manual.empty()) ShellOpen(manual);
 }
 
 CWinApp* AfxGetApp() { return g_app; }
@@ -63,7 +83,8 @@ int AfxWinMain(int, char** argv) {
   // command-line argument changes anything.
   const char* programName = argv[0] ? argv[0] : "";
   SetAppTitleFromPath(programName);
-  SetAppTitleFromPath(platform::StartToolkit(programName));
+  g_programPath = platform::StartToolkit(programName);
+  SetAppTitleFromPath(g_programPath);
   platform::NameToolkitApplication(g_appTitle);
   CWinApp* app = AfxGetApp();
   int result = 1;
@@ -81,5 +102,9 @@ void InitApplicationForTests(const char* programName) {
   SetAppTitleFromPath(programName);
   StartToolkitForTests(programName);
 }
+
+void SetProgramPathForTests(const std::string& path) { g_programPath = path; }
+
+std::string InstalledManual() { return ManualBesideProgram(g_programPath); }
 
 }  // namespace platform

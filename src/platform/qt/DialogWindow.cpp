@@ -31,10 +31,6 @@ int MulDiv(int value, int numerator, int denominator) {
   return static_cast<int>((product + (product >= 0 ? denominator / 2 : -denominator / 2)) / denominator);
 }
 
-QString FromBytes(const std::string& bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 }  // namespace
 
 ByteEdit::ByteEdit(QWidget* parent) : QLineEdit(parent) {
@@ -44,12 +40,25 @@ ByteEdit::ByteEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void ByteEdit::SetBytes(const std::string& bytes) {
-  QString shown = FromBytes(bytes);
+  QString shown = DisplayString(bytes);
   if (m_cache.Remember(bytes, shown, text())) setText(shown);
 }
 
 std::string ByteEdit::Bytes() const {
   return m_cache.BytesOf(text(), [](const QString& current) { return current.toStdString(); });
+}
+
+void ByteEdit::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() != QEvent::ReadOnlyChange) return;
+  // A field the user cannot type in is drawn in the window's colour, as the system's own
+  // read-only fields are, not in the white of a field to type in.
+  QPalette look = QApplication::palette(this);
+  if (isReadOnly()) {
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      look.setBrush(group, QPalette::Base, look.brush(group, QPalette::Window));
+  }
+  setPalette(look);
 }
 
 void ByteEdit::RemoveLineBreaks(const QString& text) {

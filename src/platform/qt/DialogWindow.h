@@ -30,6 +30,9 @@ class ByteEdit : public QLineEdit {
   void SetBytes(const std::string& bytes);
   std::string Bytes() const;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void RemoveLineBreaks(const QString& text);
 

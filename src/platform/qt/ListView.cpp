@@ -15,6 +15,7 @@
 
 #include "platform/Win32Types.h"
 #include "platform/core/ListBackend.h"
+#include "platform/qt/Services.h"
 
 namespace platform {
 namespace {
@@ -69,7 +70,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole) {
     std::string buffer;
     const std::string_view shown = ShownText(m_list.Store().Get(index.row(), index.column()), buffer);
-    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    return DisplayString(shown);
   }
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(m_list.Format(index.column())));
   return {};
@@ -280,8 +281,7 @@ int CharacterWidth(const ListControl& control, char ch) {
 }
 
 int TextWidth(const ListControl& control, std::string_view text) {
-  return QFontMetrics(control.font())
-      .horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  return QFontMetrics(control.font()).horizontalAdvance(DisplayString(text));
 }
 
 // The same room around the text as the view draws: its text margin on both sides.

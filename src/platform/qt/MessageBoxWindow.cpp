@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/Win32Types.h"
+#include "platform/qt/Services.h"
 #include "platform/qt/WindowFrame.h"
 
 namespace platform {
@@ -28,18 +29,14 @@ QMessageBox::Icon IconOf(UINT type) {
   }
 }
 
-QString FromBytes(const std::string& bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 }  // namespace
 
 MessageBoxWindow::MessageBoxWindow(const MessageBoxCall& call, QWidget* owner) : QMessageBox(owner) {
   const bool yesNo = (call.type & MB_TYPEMASK) == MB_YESNO;
   setWindowFlags(FrameFlags(false, !yesNo));
-  setWindowTitle(FromBytes(call.caption));
+  setWindowTitle(DisplayString(call.caption));
   // The texts use CR LF for a line break.
-  QString text = FromBytes(call.text);
+  QString text = DisplayString(call.text);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   setTextFormat(Qt::PlainText);
   setText(text);

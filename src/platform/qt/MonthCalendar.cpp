@@ -29,6 +29,10 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent), m_today
     setSelectedDate(m_today);
     setCurrentPage(m_today.year(), m_today.month());
   });
+  // Weeks start on the locale's first day. Qt's data gives the C locale Monday; the C library's
+  // C locale, like the US one, starts on Sunday.
+  const QLocale locale;
+  setFirstDayOfWeek(locale.language() == QLocale::C ? Qt::Sunday : locale.firstDayOfWeek());
   // The calendar lays out its navigation bar and its days in a column; the line goes last.
   if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->addWidget(m_todayLine);
 }

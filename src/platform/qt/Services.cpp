@@ -1,5 +1,7 @@
 #include "platform/qt/Services.h"
 
+#include "platform/core/DisplayText.h"
+
 namespace platform {
 
 QIcon IconFromResource(const IconResource* icon) {
@@ -10,6 +12,11 @@ QIcon IconFromResource(const IconResource* icon) {
   if (icon->scalable) result.addFile(QString::fromUtf8(icon->scalable));
   for (int i = 0; i < icon->imageCount; ++i) result.addFile(QString::fromUtf8(icon->images[i]));
   return result;
+}
+
+QString DisplayString(std::string_view bytes) {
+  const std::u16string text = DisplayTextFromBytes(bytes);
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace platform

@@ -81,9 +81,12 @@ void StopToolkit() {}
 
 void StartToolkitForTests(const char*) { RegisterControlClasses(); }
 
-void OpenWithShell(const std::string& target) {
+void OpenWithShell(const std::string& target, const std::function<void()>& onNoProgram) {
   const std::wstring file = WideFromBytes(target);
-  ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_HIDE);
+  const auto result =
+      reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_HIDE));
+  // 32 and below are the system's failures: no association, no such file, ...
+  if (result <= 32 && onNoProgram) onNoProgram();
 }
 
 bool StartSockets() {

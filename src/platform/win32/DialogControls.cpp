@@ -4,6 +4,7 @@
 #include "platform/files/win32/WideText.h"
 #include "platform/win32/DialogWindow.h"
 #include "platform/win32/ListView.h"
+#include "platform/win32/Services.h"
 
 namespace platform {
 
@@ -45,8 +46,8 @@ CMenu* SystemMenuOf(DialogWindow& window) { return window.SystemMenu(); }
 void RevertSystemMenu(DialogWindow& window) { window.RevertSystemMenu(); }
 
 int ShowSystemMessageBox(const MessageBoxCall& call, DialogWindow* owner) {
-  const std::wstring text = WideFromBytes(call.text);
-  const std::wstring caption = WideFromBytes(call.caption);
+  const std::wstring text = DisplayWide(call.text);
+  const std::wstring caption = DisplayWide(call.caption);
   return MessageBoxW(owner ? owner->Handle() : nullptr, text.c_str(), caption.c_str(), call.type);
 }
 

@@ -203,7 +203,7 @@ void DialogWindow::SetEditBytes(int id, const std::string& bytes) {
   const auto it = m_edits.find(id);
   const HWND edit = Control(id);
   if (it == m_edits.end() || !edit) return;
-  std::wstring shown = WideFromBytes(bytes);
+  std::wstring shown = DisplayWide(bytes);
   if (!it->second.Remember(bytes, shown, WindowText(edit))) return;
   m_settingText = true;
   SetWindowTextW(edit, shown.c_str());

@@ -6,6 +6,7 @@
 #include "platform/core/ListBackend.h"
 #include "platform/files/win32/WideText.h"
 #include "platform/win32/MessageParams.h"
+#include "platform/win32/Services.h"
 
 namespace platform {
 namespace {
@@ -26,7 +27,7 @@ int FormatFlags(int format) {
 }
 
 int TextExtent(HDC dc, std::string_view text) {
-  const std::wstring wide = WideFromBytes(text);
+  const std::wstring wide = DisplayWide(text);
   SIZE size{};
   GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
   return size.cx;
@@ -93,7 +94,7 @@ bool ListControl::OnNotify(NMHDR* header, LRESULT* result) {
     case LVN_GETDISPINFOW: {
       LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
       if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        m_shown = WideFromBytes(ShownText(m_view.Store().Get(item.iItem, item.iSubItem), m_shownBytes));
+        m_shown = DisplayWide(ShownText(m_view.Store().Get(item.iItem, item.iSubItem), m_shownBytes));
         const std::size_t length = std::min<std::size_t>(m_shown.size(), static_cast<std::size_t>(item.cchTextMax - 1));
         std::copy_n(m_shown.data(), length, item.pszText);
         item.pszText[length] = L'\0';

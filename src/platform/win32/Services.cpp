@@ -2,10 +2,16 @@
 
 #include "platform/Dialog.h"
 #include "platform/WinApp.h"
+#include "platform/core/DisplayText.h"
 #include "platform/core/LastChanceCore.h"
 #include "platform/win32/DialogWindow.h"
 
 namespace platform {
+
+std::wstring DisplayWide(std::string_view bytes) {
+  const std::u16string text = DisplayTextFromBytes(bytes);
+  return {text.begin(), text.end()};
+}
 
 HICON IconHandle(const IconResource& icon) {
   // The icon resource of the same id in the executable, at the system's large icon size.

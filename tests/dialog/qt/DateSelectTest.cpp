@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QTimer>
 
 #include "QtDriver.h"
@@ -96,6 +97,43 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"FirstDayOffered", 1900, 1, 1, DateClose::OkButton, "1900-01-01"},
                       DateCase{"PastTheYear2038", 2040, 2, 29, DateClose::OkButton, "2040-02-29"}),
     [](const ::testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+
+// The locale's first day of the week heads the calendar's columns.
+struct WeekCase {
+  const char* locale;
+  Qt::DayOfWeek first;
+};
+
+void PrintTo(const WeekCase& c, std::ostream* os) { *os << c.locale; }
+
+class WeekStartTest : public DialogTest, public ::testing::WithParamInterface<WeekCase> {
+ protected:
+  void TearDown() override {
+    QLocale::setDefault(m_before);
+    DialogTest::TearDown();
+  }
+  QLocale m_before;
+};
+
+TEST_P(WeekStartTest, TheWeekStartsOnTheLocalesFirstDay) {
+  QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale)));
+  OpenMain();
+  Qt::DayOfWeek first = Qt::Wednesday;
+  platform::SetModalHook([&](CDialog& dialog) {
+    first = dialog.Window()->Calendar(IDC_MONTHCALENDAR)->firstDayOfWeek();
+    dialog.EndDialog(IDCANCEL);
+  });
+  Click(IDC_SELECT);
+  EXPECT_EQ(first, GetParam().first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, WeekStartTest,
+                         ::testing::Values(WeekCase{"C", Qt::Sunday}, WeekCase{"en_US", Qt::Sunday},
+                                           WeekCase{"de_DE", Qt::Monday}, WeekCase{"en_GB", Qt::Monday},
+                                           WeekCase{"ar_EG", Qt::Saturday}),
+                         [](const ::testing::TestParamInfo<WeekCase>& info) {
+                           return TestNameFrom(info.param.locale);
+                         });
 
 TEST_F(DateSelectTest, CalendarOffersOnlyDaysWithFourDigitYears) {
   OpenMain();

@@ -18,6 +18,17 @@ namespace fs = std::filesystem;
 
 const std::string kExample(kWorkedExampleBytes);
 
+TEST_F(LogFileTest, ASaveReplacesTheFileSoAnotherHardLinkKeepsTheOldVersion) {
+  WriteFileBytes("diet.dat", kExample);
+  fs::create_hard_link("diet.dat", "other-name.dat");
+  OpenMain();
+  AddEntry({"2006-02-14", "81.0", "102", "40", "35", "59", "94"});
+  CloseMain();
+  EXPECT_NE(ReadFileBytes("diet.dat"), kExample);
+  EXPECT_EQ(ReadFileBytes("other-name.dat"), kExample) << "the other name still leads to the old version";
+  EXPECT_FALSE(fs::equivalent("diet.dat", "other-name.dat"));
+}
+
 TEST_F(LogFileTest, SavingThroughALinkUpdatesTheTargetAndKeepsLinkAndPermissions) {
   fs::create_directory("data");
   WriteFileBytes("data/log.txt", kExample);

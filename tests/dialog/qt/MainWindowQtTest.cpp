@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <string_view>
 
 #include "QtDriver.h"
@@ -47,6 +48,27 @@ TEST_F(MainWindowTest, EmptyListColumnsFitHeadingsAndLastReachesRightEdge) {
   }
   EXPECT_GT(dlg.m_listLog.GetColumnWidth(6), header->sectionSizeHint(6));
   EXPECT_EQ(total, dlg.m_listLog.GetClientWidth());
+}
+
+TEST_F(MainWindowTest, ReadOnlyFieldsAreDrawnInTheWindowsColour) {
+  OpenMain();
+  const QPalette window = m_dialog->Window()->palette();
+  for (const int id : {IDC_DATE, IDC_COUNT, IDC_WEIGHT, IDC_NECK}) {
+    const QLineEdit* edit = Edit(*m_dialog, id);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+      const QColor field = edit->palette().color(group, QPalette::Base);
+      if (edit->isReadOnly())
+        EXPECT_EQ(field, window.color(group, QPalette::Window)) << "read-only field " << id;
+      else
+        EXPECT_NE(field, window.color(group, QPalette::Window)) << "field to type in " << id;
+    }
+  }
+  EXPECT_TRUE(Edit(*m_dialog, IDC_DATE)->isReadOnly());
+  EXPECT_TRUE(Edit(*m_dialog, IDC_COUNT)->isReadOnly());
+  // What is drawn: the middle of the date field has the window's colour.
+  QWidget* date = Edit(*m_dialog, IDC_DATE);
+  const QImage picture = date->grab().toImage();
+  EXPECT_EQ(picture.pixelColor(picture.width() - 4, picture.height() / 2), window.color(QPalette::Window));
 }
 
 TEST_F(MainWindowTest, TabVisitsTheMeasurementsInFormOrder) {
@@ -95,6 +117,17 @@ TEST_F(MainWindowTest, TheListIsOneStopInTheTabOrder) {
   QTest::keyClick(List(*m_dialog), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Button(*m_dialog, IDC_ADD));
   EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), -1) << "tabbing through selects nothing";
+}
+
+TEST_F(MainWindowTest, ArrowKeysMoveTheSelectionButOnlyAClickLoadsTheForm) {
+  CGirthminderDlg& dlg = OpenMain();
+  AddEntry(kJanuary);
+  AddEntry(kFebruary);
+  ClickRow(0);
+  ASSERT_EQ(FormTexts(), AsRow(kFebruary));
+  QTest::keyClick(List(*m_dialog), Qt::Key_Down);
+  EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), 1) << "the selection moved";
+  EXPECT_EQ(FormTexts(), AsRow(kFebruary)) << "the form still holds the clicked row";
 }
 
 TEST_F(MainWindowTest, PastedLineBreaksNeverReachAValue) {

@@ -69,6 +69,11 @@ void DialogTest::Press(int id, Key key) {
 
 void DialogTest::CloseBox() { m_dialog->Window()->close(); }
 
+std::string DialogTest::ShownCell(int row, int column) const {
+  const QAbstractItemModel* model = List(*m_dialog)->model();
+  return model->data(model->index(row, column), Qt::DisplayRole).toString().toStdString();
+}
+
 bool DialogTest::IsReadOnly(int id) const { return Edit(*m_dialog, id)->isReadOnly(); }
 
 std::string DialogTest::Caption() const { return m_dialog->Window()->windowTitle().toStdString(); }

@@ -103,6 +103,17 @@ void DialogTest::CloseBox() {
   PumpMessages();
 }
 
+std::string DialogTest::ShownCell(int row, int column) const {
+  wchar_t text[512] = {};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = 511;
+  SendMessageW(ControlHandle(*m_dialog, IDC_LOGLIST), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+               reinterpret_cast<LPARAM>(&item));
+  return platform::BytesFromWide(text);
+}
+
 bool DialogTest::IsReadOnly(int id) const {
   return (GetWindowLongW(ControlHandle(*m_dialog, id), GWL_STYLE) & ES_READONLY) != 0;
 }

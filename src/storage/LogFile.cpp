@@ -103,10 +103,13 @@ void CGirthminderDlg::LoadLog() {
   // list shows the rows once they are all in. The text is parsed as it is read, never whole.
   m_listLog.SetRedraw(false);
   storage::LogParser parser([this](const MeasurementEntry& entry) { m_listLog.InsertItem(0, entry); });
+  bool cutShort = false;
   const platform::TextReadStatus status =
-      platform::ReadTextFileInPieces(kLogFileName, [&parser](std::string_view text) { parser.Feed(text); });
+      platform::ReadTextFileInPieces(kLogFileName, [&parser](std::string_view text) { parser.Feed(text); }, &cutShort);
   parser.Finish();
-  m_logHadUnwritten = parser.MetUnwritten();
+  // What the save will leave out: lines the parser does not keep, and a Ctrl-Z with whatever
+  // follows it.
+  m_logHadUnwritten = parser.MetUnwritten() || cutShort;
   // A log that exists but could not be read whole must never be overwritten by what we show;
   // nor must a file that made the read wait, which is no log on a disk.
   m_logUnreadable = status == platform::TextReadStatus::ReadError || status == platform::TextReadStatus::WouldWait ||

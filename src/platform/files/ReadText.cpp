@@ -24,7 +24,8 @@ long long ReadChunk(files::NativeFile file, char* buffer, std::int64_t offset) {
 
 }  // namespace
 
-TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<void(std::string_view)>& take) {
+TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<void(std::string_view)>& take,
+                                    bool* endedAtCtrlZ) {
   // Only a regular file holds a log or a template: a folder holds no text, a FIFO or a socket
   // may wait for a writer that never speaks, and a device may never end or wait for a person.
   // Nor is a file read that makes a read wait, whatever it calls itself.
@@ -55,6 +56,7 @@ TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function
   piece.clear();
   decoder.Finish(piece);
   if (!piece.empty()) take(piece);
+  if (endedAtCtrlZ != nullptr) *endedAtCtrlZ = decoder.Ended();
   return status;
 }
 

@@ -61,7 +61,10 @@ TextReadResult ReadTextFile(const std::string& path);
 // The same reading, with the text handed to `take` in pieces as it is decoded (of some hundred
 // kilobytes, split anywhere), so that a long file is never held whole. Gives what ReadTextFile
 // gives as its status; on ReadError or WouldWait the pieces taken are what came before.
-TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<void(std::string_view)>& take);
+// `endedAtCtrlZ`, when given, tells whether the text ended at a Ctrl-Z, leaving it and what
+// follows it unread.
+TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<void(std::string_view)>& take,
+                                    bool* endedAtCtrlZ = nullptr);
 
 // A save's bytes reach the file through a ByteWriter, in pieces of any size, in order. It
 // returns false once writing failed; the source then stops and returns false itself.

@@ -89,7 +89,7 @@ TEST_F(KeepDataTest, Point1_BytesTheLoaderDoesNotUnderstandSurviveAsTheBackup) {
       {"lower-case keys", "creator=girthminder 1.0\r\ndate=2006-01-31\r\nweight=82.5\r\n", 0, true},
       {"indented keys", "CREATOR=GIRTHMINDER 1.0\r\n  DATE=2006-01-31\r\n  WEIGHT=82.5\r\n", 0, true},
       // The reader stops at the Ctrl-Z and the loader never sees what follows it.
-      {"a Ctrl-Z after the first record", kLog + "\x1A" + kAddedRecord, 1, false},
+      {"a Ctrl-Z after the first record", kLog + "\x1A" + kAddedRecord, 1, true},
       {"# note lines", "# my log, since the operation\r\n" + kLog + "# weighed after breakfast\r\n", 1, true},
   };
   for (const auto& c : cases) {

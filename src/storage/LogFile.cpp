@@ -104,8 +104,8 @@ void CGirthminderDlg::LoadLog() {
   m_listLog.SetRedraw(false);
   storage::LogParser parser([this](const MeasurementEntry& entry) { m_listLog.InsertItem(0, entry); });
   bool cutShort = false;
-  const platform::TextReadStatus status =
-      platform::ReadTextFileInPieces(kLogFileName, [&parser](std::string_view text) { parser.Feed(text); }, &cutShort);
+  const platform::TextReadStatus status = platform::ReadTextFileInPieces(
+      kLogFileName, [&parser](std::string_view text) { parser.Feed(text); }, &cutShort);
   parser.Finish();
   // What the save will leave out: lines the parser does not keep, and a Ctrl-Z with whatever
   // follows it.

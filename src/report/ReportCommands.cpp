@@ -1,7 +1,6 @@
 // The progress report: every row through the entry template, the joined entries into the page
 // template, written to Report.htm and handed to the shell.
 
-#include <filesystem>
 #include <new>
 #include <string>
 
@@ -19,9 +18,7 @@ constexpr const char* kLogFile = "diet.dat";
 // Where the report is, for the user who must open it by hand: its full path, and whether this run
 // wrote it.
 std::string NoProgramForReportText(bool written) {
-  std::error_code error;
-  const std::u8string path = (std::filesystem::current_path(error) / kReportFile).u8string();
-  const std::string shown(path.begin(), path.end());
+  const std::string shown = platform::PathInCurrentFolder(kReportFile);
   if (!written) return "No program could open the report\r\n" + shown;
   return "The report was written to\r\n" + shown +
          "\r\nbut no program could open it. Open that file with a web browser.";

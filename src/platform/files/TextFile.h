@@ -116,6 +116,10 @@ bool SaveFileBytes(const std::string& path, std::string_view bytes);
 // so that a file we may not look at is never taken for a missing one.
 bool FileExists(const std::string& path);
 
+// The path of the file `name` in the current folder, from the root (to show the user where a
+// file is); just `name` when the system can't name the current folder.
+std::string PathInCurrentFolder(const std::string& name);
+
 // Whether both paths lead, through any links, to the same existing file (also two hard links
 // of one file). False when either cannot be looked at.
 bool IsSameFile(const std::string& path1, const std::string& path2);

@@ -371,6 +371,16 @@ bool FileExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
+std::string PathInCurrentFolder(const std::string& name) {
+  std::string folder(256, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) return name;
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::strlen(folder.c_str()));
+  return folder + (folder.ends_with('/') ? "" : "/") + name;
+}
+
 bool IsSameFile(const std::string& path1, const std::string& path2) {
   struct stat a {
   }, b{};

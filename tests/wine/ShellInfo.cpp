@@ -18,16 +18,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "Utf8Text.h"
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr, nullptr);
-  return bytes;
-}
+namespace {
 
 // A buffer the system filled, up to its terminating null.
 std::wstring Filled(std::wstring buffer) {

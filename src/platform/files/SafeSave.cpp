@@ -4,8 +4,11 @@
 // file is moved over the target, and the folder is tidied and synced.
 
 #include <cerrno>
+#include <chrono>
+#include <functional>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "platform/files/Backups.h"
 #include "platform/files/SaveSteps.h"
@@ -130,10 +133,28 @@ bool FillTemporary(File& file, NativeFile reader, const ByteSource& source, bool
   return files::CloseFile(file.Release());
 }
 
+// How long a save waits, in small steps, for another save in the same folder: for the folder's
+// save lock, and on Windows for a move that the other program's open file refuses. A save
+// takes well under this, even for a log of a million entries.
+constexpr int kWaitStepMilliseconds = 20;
+constexpr int kWaitSteps = 100;
+
+// Calls `step` until it succeeds, or fails with an errno other than `passing`, or kWaitSteps
+// tries have failed with `passing`, waiting kWaitStepMilliseconds between tries.
+bool RetryWhile(int passing, const std::function<bool()>& step) {
+  for (int tries = 1;; ++tries) {
+    if (step()) return true;
+    if (errno != passing || tries >= kWaitSteps) return false;
+    const int saved = errno;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMilliseconds));
+    errno = saved;
+  }
+}
+
 // Moves the temporary file over the target. On Windows the other window may hold the target
 // open for a moment: the move is tried again.
 bool MoveIntoPlace(const Folder& folder, File& hold, const std::string& tempName, const std::string& name) {
-  return files::RetryWhile(EBUSY, [&] {
+  return RetryWhile(EBUSY, [&] {
     if (const int fault = InjectedFault(FileOp::Rename)) {
       errno = fault;
       return false;
@@ -193,7 +214,7 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
   // made its backup and moved its file, so that each keeps the version the other wrote. A
   // folder that cannot be locked, or a lock held too long, does not stop the save.
   File folderLock;
-  files::RetryWhile(EAGAIN, [&] { return files::TryLockFolder(folder, folderLock); });
+  RetryWhile(EAGAIN, [&] { return files::TryLockFolder(folder, folderLock); });
 
   // No backup when the bytes are those already there, in the very file that is still there,
   // nor of an empty file (the one made at the first start).

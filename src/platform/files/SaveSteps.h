@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,15 +89,5 @@ void TidyFolder(const Folder& folder, const std::string& name, bool pruneBackups
 // backup's name, empty on failure (errno tells why).
 std::string MakeBackup(const Folder& folder, const std::string& name, NativeFile reader, const FileInfo& old,
                        std::int64_t now, std::string_view suffix);
-
-// How long a save waits, in small steps, for another save in the same folder: for the folder's
-// save lock, and on Windows for a move that the other program's open file refuses. A save
-// takes well under this, even for a log of a million entries.
-inline constexpr int kWaitStepMilliseconds = 20;
-inline constexpr int kWaitSteps = 100;
-
-// Calls `step` until it succeeds, or fails with an errno other than `passing`, or kWaitSteps
-// tries have failed with `passing`, waiting kWaitStepMilliseconds between tries.
-bool RetryWhile(int passing, const std::function<bool()>& step);
 
 }  // namespace platform::files

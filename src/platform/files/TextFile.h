@@ -116,6 +116,9 @@ bool SaveFileBytes(const std::string& path, std::string_view bytes);
 // so that a file we may not look at is never taken for a missing one.
 bool FileExists(const std::string& path);
 
+// The process's current folder as the system names it, from the root; empty when it can't.
+std::string CurrentFolder();
+
 // The path of the file `name` in the current folder, from the root (to show the user where a
 // file is); just `name` when the system can't name the current folder.
 std::string PathInCurrentFolder(const std::string& name);

@@ -1,10 +1,8 @@
 // The names of a save's temporary files, and the tidying of the folder after a save: the
-// temporaries of killed saves go, and the backups that pruning lets go. And the waiting for
-// another save in the same folder.
+// temporaries of killed saves go, and the backups that pruning lets go.
 
 #include <chrono>
 #include <random>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,16 +57,6 @@ void TidyFolder(const Folder& folder, const std::string& name, bool pruneBackups
       if (old != keep) remove.push_back(std::move(old));
   }
   for (const std::string& file : remove) Remove(folder, file);
-}
-
-bool RetryWhile(int passing, const std::function<bool()>& step) {
-  for (int tries = 1;; ++tries) {
-    if (step()) return true;
-    if (errno != passing || tries >= kWaitSteps) return false;
-    const int saved = errno;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMilliseconds));
-    errno = saved;
-  }
 }
 
 }  // namespace platform::files

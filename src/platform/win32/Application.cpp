@@ -10,6 +10,7 @@
 
 #include "platform/WindowsHeaders.h"
 #include "platform/core/AppBackend.h"
+#include "platform/files/TextFile.h"
 #include "platform/files/win32/WideText.h"
 
 namespace platform {
@@ -55,17 +56,10 @@ void RunEventLoop() {
 
 bool LookAtStartFolder(StartFolder& folder) {
   folder = {};
-  const DWORD size = GetCurrentDirectoryW(0, nullptr);
-  std::wstring path(size, L'\0');
-  const DWORD length = size == 0 ? 0 : GetCurrentDirectoryW(size, path.data());
-  if (length == 0 || length >= size) {
-    folder.reachable = false;
-  } else {
-    path.resize(length);
-    folder.path = BytesFromWide(path);
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    folder.reachable = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  }
+  folder.path = CurrentFolder();
+  const DWORD attributes =
+      folder.path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(WideFromBytes(folder.path).c_str());
+  folder.reachable = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   // Where Windows (and Wine) puts a process whose own folder it could not give it.
   for (const auto folderOf : {GetWindowsDirectoryW, GetSystemDirectoryW}) {
     std::wstring system(MAX_PATH + 1, L'\0');

@@ -371,13 +371,19 @@ bool FileExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-std::string PathInCurrentFolder(const std::string& name) {
+std::string CurrentFolder() {
   std::string folder(256, '\0');
   while (::getcwd(folder.data(), folder.size()) == nullptr) {
-    if (errno != ERANGE) return name;
+    if (errno != ERANGE) return {};
     folder.resize(folder.size() * 2);
   }
   folder.resize(std::strlen(folder.c_str()));
+  return folder;
+}
+
+std::string PathInCurrentFolder(const std::string& name) {
+  const std::string folder = CurrentFolder();
+  if (folder.empty()) return name;
   return folder + (folder.ends_with('/') ? "" : "/") + name;
 }
 

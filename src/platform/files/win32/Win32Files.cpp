@@ -337,14 +337,19 @@ bool FileExists(const std::string& path) {
   return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
-std::string PathInCurrentFolder(const std::string& name) {
+std::string CurrentFolder() {
   const DWORD size = GetCurrentDirectoryW(0, nullptr);
   std::wstring folder(size, L'\0');
   const DWORD length = size == 0 ? 0 : GetCurrentDirectoryW(size, folder.data());
-  if (length == 0 || length >= size) return name;
+  if (length == 0 || length >= size) return {};
   folder.resize(length);
-  const std::string path = BytesFromWide(folder);
-  return path + (path.ends_with('\\') ? "" : "\\") + name;
+  return BytesFromWide(folder);
+}
+
+std::string PathInCurrentFolder(const std::string& name) {
+  const std::string folder = CurrentFolder();
+  if (folder.empty()) return name;
+  return folder + (folder.ends_with('\\') ? "" : "\\") + name;
 }
 
 bool IsSameFile(const std::string& path1, const std::string& path2) {

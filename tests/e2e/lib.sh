@@ -294,9 +294,10 @@ expect_file() {  # expect_file EXPECTED ACTUAL WHAT: byte for byte, a readable d
   fi
 }
 
-fake_opener() {  # fake_opener: the desktop opener only records what it is asked to open
+fake_opener() {  # fake_opener [STATUS]: the desktop opener records in $E2E_TMP/opened.log what
+  # it is asked to open, and ends with STATUS (default 0; xdg-open says 3 when no program opens it)
   mkdir -p "$E2E_TMP/bin"
-  printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$E2E_TMP/opened.log" >"$E2E_TMP/bin/xdg-open"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\nexit %d\n' "$E2E_TMP/opened.log" "${1:-0}" >"$E2E_TMP/bin/xdg-open"
   chmod +x "$E2E_TMP/bin/xdg-open"
   export PATH="$E2E_TMP/bin:$PATH"
 }

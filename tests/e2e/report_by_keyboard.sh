@@ -22,14 +22,8 @@ diet_file "${entries[@]}" >"$WORK/diet.dat"
 cp "$WORK/diet.dat" "$E2E_TMP/loaded.dat"
 
 # The desktop opener: records what it is asked to open.
-mkdir -p "$E2E_TMP/bin"
+fake_opener
 opened="$E2E_TMP/opened.log"
-cat >"$E2E_TMP/bin/xdg-open" <<OPENER
-#!/bin/sh
-printf '%s\n' "\$*" >>"$opened"
-OPENER
-chmod +x "$E2E_TMP/bin/xdg-open"
-export PATH="$E2E_TMP/bin:$PATH"
 
 start_app
 tabs 13  # Select, six edits, Clear, the list, Add, Update, Remove, Report

@@ -8,11 +8,8 @@ printf '#DATE# ' >"$WORK/ReportInner.htm"
 diet_file "2026-12-01|80.5|101|40|35|60|90" >"$WORK/diet.dat"
 
 # An opener that records its call and fails as xdg-open does when it finds no program.
-mkdir -p "$E2E_TMP/bin"
+fake_opener 3
 opened="$E2E_TMP/opened.log"
-printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\nexit 3\n' "$opened" >"$E2E_TMP/bin/xdg-open"
-chmod +x "$E2E_TMP/bin/xdg-open"
-export PATH="$E2E_TMP/bin:$PATH"
 
 start_app
 tabs 13  # Select, six edits, Clear, the list, Add, Update, Remove, Report

@@ -330,6 +330,25 @@ for name, measure, typed, latest in UNIT_ROWS:
         "note.flagged": 0,
     })
 
+# Plain numbers and calendar dates are read without the general patterns: each text here looks
+# almost plain and must come out as the general reading has it. The newest of three weekly
+# entries holds the text.
+PLAIN_ROWS = [
+    ("leading zeros", 1, "0083.50", {"summary.weight.latest": "83.5 kg", "note.values": 0}),
+    ("a blank before", 1, " 83.3", {"summary.weight.latest": "83.3 kg", "note.values": 0}),
+    ("a point at the end", 1, "83.", {"summary.weight.latest": "83.0 kg", "note.values": 0}),
+    ("two points", 1, "8.3.1", {"summary.weight.latest": "83.6 kg", "note.values": 1}),
+    ("a comma among points", 1, "83,4", {"summary.weight.latest": "83.4 kg", "note.values": 0}),
+    ("a date with slashes", 0, "2026/02/16", {"summary.weight.latestNote": "2026/02/16", "note.dates": 0}),
+    ("a date with a letter", 0, "2026-02-1x", {"summary.weight.latest": "83.6 kg", "note.dates": 1}),
+    ("a date with one-digit month", 0, "2026-2-16", {"summary.weight.latest": "83.6 kg", "note.dates": 1}),
+    ("a date that is no day", 0, "2026-02-30", {"summary.weight.latest": "83.6 kg", "note.dates": 1}),
+]
+for name, field, typed, expect in PLAIN_ROWS:
+    rows = [list(e) for e in weekly("2026-02-02", ["84.0", "83.6", "83.2"])]
+    rows[-1][field] = typed
+    case("almost plain: " + name, "%r is read as the general reading has it" % typed, [tuple(e) for e in rows], expect)
+
 # The units shown, chosen in the settings: the sample in pounds and inches, and in stones.
 case("settings: lb and in", "the units chosen in the settings, converted; a goal without a unit is in them",
      SAMPLE, {

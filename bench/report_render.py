@@ -6,8 +6,8 @@ usage: report_render.py --program REPORT_FROM_LOG --generator LOG_FIGURES [--run
 
 For the first 3 entries and the whole of the 14-entry sample log and generated logs of 1,000,
 10,000 and 100,000 entries (`log_figures generate`), the real program makes Report.htm from its
-list; the page is then
-loaded RUNS times and these are measured, each the median of the runs:
+list. The pages are then loaded in turn, RUNS rounds (so that a slow spell of the machine falls
+on every size alike), and these are measured, each the median of the runs:
   chart drawn   from the start of the navigation to the chart, summary and table built, as
                 the page records it (performance.now() when its script is done)
   first frame   to the first frame painted after that, as the page records it
@@ -66,20 +66,17 @@ def wait_drawn(browser, report):
         time.sleep(0.02)
 
 
-def measure(browser, report, runs):
-    drawn, painted, cold = [], [], []
-    for _ in range(runs):
-        browser.open(report, timeout=300)
-        times = wait_drawn(browser, report)
-        drawn.append(times[0])
-        painted.append(times[1])
-        # As a reader meets it: a browser started for the page, until the chart is on screen.
-        start = time.monotonic()
-        with headless.Browser() as fresh:
-            fresh.open(report, timeout=300)
-            wait_drawn(fresh, report)
-            cold.append(time.monotonic() - start)
-    return statistics.median(drawn), statistics.median(painted), statistics.median(cold)
+def measure_once(browser, report):
+    """One load in the running browser and one in a new browser started for the page."""
+    browser.open(report, timeout=300)
+    drawn, painted = wait_drawn(browser, report)
+    # As a reader meets it: a browser started for the page, until the chart is on screen.
+    start = time.monotonic()
+    with headless.Browser() as fresh:
+        fresh.open(report, timeout=300)
+        wait_drawn(fresh, report)
+        cold = time.monotonic() - start
+    return drawn, painted, cold
 
 
 def screenshots(browser, report, size, out):
@@ -110,12 +107,18 @@ def main():
     figures = {}
     try:
         with headless.Browser(width=1000, height=1400) as browser:
+            reports = {size: build(os.path.join(work, str(size)), size, args) for size in SIZES}
+            # The sizes take turns, run by run, so that a slow spell of the machine falls on all
+            # of them rather than on one size's runs.
+            loads = {size: [] for size in SIZES}
+            for _ in range(args.runs):
+                for size in SIZES:
+                    loads[size].append(measure_once(browser, reports[size]))
             for size in SIZES:
-                report = build(os.path.join(work, str(size)), size, args)
-                figures[size] = measure(browser, report, args.runs)
-                figures[size] += (os.path.getsize(report) / 1e6,)
+                figures[size] = tuple(statistics.median(load[k] for load in loads[size]) for k in range(3))
+                figures[size] += (os.path.getsize(reports[size]) / 1e6,)
                 if args.screenshots and size in SHOTS:
-                    screenshots(browser, report, size, args.screenshots)
+                    screenshots(browser, reports[size], size, args.screenshots)
             if args.screenshots:
                 directory = os.path.join(work, "40-settings")
                 report = make_report(args.program, args.templates, directory, cases.TYPED, cases.SETTINGS)

@@ -4,8 +4,9 @@
 # Start menu opens it; the program in Documents\Girthminder with the samples, Report working
 # at once and Escape saving diet.dat there; a file in the data folder's place refused; the entry
 # in the list of programs with the program's version; a second install over the first; a
-# user's template never joined by a sample; the uninstaller, which removes the program and the
-# shortcut and leaves every file of the data folder as it was.
+# user's template never joined by a sample, empty templates replaced by the samples; the
+# uninstaller, which removes the program and the shortcut and leaves every file of the data
+# folder as it was.
 #
 #   bash e2e_installer.sh SETUP.exe VERSION
 #
@@ -142,6 +143,18 @@ diet_file "$today|79.5|99|39|33|54|91" "$yesterday|80.1|100|39.5|33.5|54.5|92" >
 within_seconds cmp -s "$E2E_TMP/two.dat" "$data/diet.dat"
 expect_file "$E2E_TMP/two.dat" "$data/diet.dat" "the log after the second start"
 compgen -G "$data/diet.dat.*.bak" >/dev/null || die "the second save left no backup: $(ls "$data")"
+
+# Report in a folder without templates leaves them empty; empty templates hold nothing of the
+# user's, so the next start puts the samples in their place.
+: >"$data/ReportOutter.htm"
+: >"$data/ReportInner.htm"
+wine "$GIRTH_SHELLINFO" open "$(windows_path "$shortcut")" || die "the shortcut cannot be opened a third time"
+focus_main
+press Escape
+wait_window_gone Girthminder
+for template in ReportOutter.htm ReportInner.htm; do
+  cmp -s "$REPO_DIR/templates/$template" "$data/$template" || die "the empty $template was not replaced by the sample"
+done
 
 # The uninstaller as the list of programs runs it silently.
 before="$(snapshot)"

@@ -50,14 +50,27 @@ bool MakeFolder(const std::wstring& path) {
 // A file, a folder or a link (even one that leads nowhere) under that name.
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The samples go in only when neither template is there, so that a template of the user's is
-// never mixed with a sample; CopyFileW with bFailIfExists never writes over a file.
+// An empty plain file, what Report leaves for a missing template: it holds nothing of the
+// user's. A link or a folder is never counted as empty.
+bool EmptyFile(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA found{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &found)) return false;
+  return (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+         found.nFileSizeHigh == 0 && found.nFileSizeLow == 0;
+}
+
+// The samples go in only when neither template holds anything, so that a template of the
+// user's is never mixed with a sample; an empty template is replaced, and CopyFileW with
+// bFailIfExists never writes over a file.
 void PutSamples(const std::wstring& samples, const std::wstring& data) {
-  const std::wstring outer = L"\\ReportOutter.htm";
-  const std::wstring inner = L"\\ReportInner.htm";
-  if (Exists(data + outer) || Exists(data + inner)) return;
-  CopyFileW((samples + outer).c_str(), (data + outer).c_str(), TRUE);
-  CopyFileW((samples + inner).c_str(), (data + inner).c_str(), TRUE);
+  const std::wstring names[] = {L"\\ReportOutter.htm", L"\\ReportInner.htm"};
+  for (const std::wstring& name : names) {
+    if (Exists(data + name) && !EmptyFile(data + name)) return;
+  }
+  for (const std::wstring& name : names) {
+    if (EmptyFile(data + name)) DeleteFileW((data + name).c_str());
+    CopyFileW((samples + name).c_str(), (data + name).c_str(), TRUE);
+  }
 }
 
 }  // namespace

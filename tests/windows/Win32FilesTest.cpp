@@ -19,6 +19,7 @@
 #include "platform/WindowsHeaders.h"
 #include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/TextFile.h"
 
 namespace {
@@ -174,6 +175,39 @@ TEST_F(Win32FilesTest, AFileHeldOpenForAMomentIsReplacedOnceLetGo) {
   EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
 }
 
+DWORD WINAPI LetGoAfterAMoment(void* lock) {
+  Sleep(400);
+  static_cast<platform::files::File*>(lock)->Reset();
+  return 0;
+}
+
+// Saves in one folder take turns: while another save holds the folder's lock, a save waits,
+// and goes on once it is let go. The lock is a file that goes with it.
+TEST_F(Win32FilesTest, ASaveWaitsWhileAnotherSaveInTheFolderHoldsItsLock) {
+  ASSERT_TRUE(platform::SaveFileBytes(path_, "old"));
+  platform::files::Folder folder;
+  ASSERT_TRUE(platform::files::OpenFolder(dir_.string(), folder));
+  platform::files::File lock;
+  platform::files::File second;
+  ASSERT_TRUE(platform::files::TryLockFolder(folder, lock));
+  EXPECT_NE(GetFileAttributesA((dir_ / platform::files::kFolderLockName).string().c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  errno = 0;
+  EXPECT_FALSE(platform::files::TryLockFolder(folder, second));
+  EXPECT_EQ(errno, EAGAIN);
+
+  const HANDLE letGo = CreateThread(nullptr, 0, LetGoAfterAMoment, &lock, 0, nullptr);
+  ASSERT_NE(letGo, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const bool saved = platform::SaveFileBytes(path_, "new");
+  const auto waited = std::chrono::steady_clock::now() - start;
+  WaitForSingleObject(letGo, INFINITE);
+  CloseHandle(letGo);
+  EXPECT_TRUE(saved);
+  EXPECT_GE(waited, std::chrono::milliseconds(300)) << "the save did not wait for the other one";
+  EXPECT_EQ(Bytes(path_), "new");
+  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
+}
+
 TEST_F(Win32FilesTest, ABackupCopyKeepsTheModificationTimeAsTheSystemsCopyDoes) {
   ASSERT_TRUE(platform::SaveFileBytes(path_, "old"));
   const fs::file_time_type written = fs::last_write_time(path_) - std::chrono::hours(24 * 400);
@@ -262,8 +296,8 @@ TEST_F(Win32FilesTest, RescueFileGoesToLocalAppDataAndNeverReplaces) {
 }
 
 // Two real processes saving the same log at once, round after round: this test program
-// started twice more, each running the saver below. Every save succeeds, and no temporary
-// file is left; the log holds one of the two versions.
+// started twice more, each running the saver below. Every save succeeds, no temporary file is
+// left, the log holds one of the two versions and the other one is a backup.
 constexpr int kSaverRounds = 20;
 
 std::string SaverVersion(char who, int round) {
@@ -343,12 +377,22 @@ TEST_F(Win32FilesTest, TwoProcessesSavingAtOnceBothSucceed) {
       }
       EXPECT_EQ(said, "y") << "saver " << who << "'s save failed";
     }
+    // The last save wins; the other one's version is the backup that save made.
     const std::string now = Bytes(log);
-    EXPECT_TRUE(now == SaverVersion('a', round) || now == SaverVersion('b', round)) << "neither version";
+    const std::string a = SaverVersion('a', round);
+    const std::string b = SaverVersion('b', round);
+    ASSERT_TRUE(now == a || now == b) << "neither version";
+    const std::string& other = now == a ? b : a;
+    bool otherKept = false;
     for (const auto& entry : fs::directory_iterator(logFolder)) {
-      EXPECT_EQ(entry.path().filename().string().rfind(".diet.dat.tmp-", 0), std::string::npos)
-          << "a temporary file was left: " << entry.path().filename().string();
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(name.rfind(".diet.dat.tmp-", 0), std::string::npos) << "a temporary file was left: " << name;
+      EXPECT_NE(name, platform::files::kFolderLockName) << "the folder's lock was left";
+      if (platform::ParseStampedName("diet.dat", name, platform::kBackupSuffix) &&
+          Bytes(entry.path().string()) == other)
+        otherKept = true;
     }
+    EXPECT_TRUE(otherKept) << "the version that lost is in no backup";
   }
   for (const HANDLE saver : savers) {
     EXPECT_EQ(WaitForSingleObject(saver, 30000), WAIT_OBJECT_0);

@@ -132,8 +132,10 @@ bool HoldNew(const Folder& folder, const std::string& name, NativeFile written, 
 bool RemoveIfAbandoned(const Folder& folder, const std::string& name);
 // One step of waiting for the other saves in the folder: takes the folder's save lock into
 // `lock` if no other process holds it now. False with EAGAIN while another holds it, with
-// EOPNOTSUPP where the folder cannot be locked (Windows, some network file systems).
+// EOPNOTSUPP where the folder cannot be locked (some network file systems). POSIX locks the
+// folder itself; Windows holds a file named kFolderLockName in it, gone when let go.
 bool TryLockFolder(const Folder& folder, File& lock);
+inline constexpr char kFolderLockName[] = ".girthminder-save.lock";
 // Moves `from` (held as `hold`, when open) over `to` in one step, replacing it. EBUSY when
 // another program holds `to` open for now (Windows), which may pass.
 // Windows moves the file through `hold`, or lets it go first where it cannot.

@@ -41,18 +41,6 @@ bool OpenReplaced(const Folder& folder, const std::string& name, FileInfo& old, 
   return true;
 }
 
-// Whether the file at `name` is still the very file `old` was.
-bool StillThere(const Folder& folder, const std::string& name, const FileInfo& old) {
-  FileInfo now;
-  return old.identified && files::LookAt(folder, name, now) && now.identified && now.id == old.id;
-}
-
-// Whether the file at `name` is there and empty: a version not worth a backup.
-bool EmptyNow(const Folder& folder, const std::string& name) {
-  FileInfo now;
-  return files::LookAt(folder, name, now) && now.kind == files::FileKind::Regular && now.size == 0;
-}
-
 // Marks the new temporary file as this save's own, against the tidying of other saves.
 // EAGAIN: another save's tidying took it first. A file system without locks: no hold.
 bool HoldTemporary(const Folder& folder, const std::string& tempName, NativeFile written, File& hold) {
@@ -212,16 +200,22 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
 
   // Another save in this folder (a second window on the same log) waits until this one has
   // made its backup and moved its file, so that each keeps the version the other wrote. A
-  // folder that cannot be locked, or a lock held too long, does not stop the save.
+  // folder that cannot be locked, or a lock held too long, does not stop the save. The old
+  // file is let go while waiting: on Windows the other save cannot move its file over it
+  // while it is open.
+  reader.Reset();
   File folderLock;
   RetryWhile(EAGAIN, [&] { return files::TryLockFolder(folder, folderLock); });
 
+  // The file there now is the version to keep: the other save may have replaced the one read.
+  FileInfo current;
+  if (!OpenReplaced(folder, name, current, reader)) return discard(errno);
+  const bool sameFileAsRead = old.identified && current.identified && current.id == old.id;
   // No backup when the bytes are those already there, in the very file that is still there,
   // nor of an empty file (the one made at the first start).
-  if (options.keepBackup && replaced != nullptr && !(same && StillThere(folder, name, old)) &&
-      !EmptyNow(folder, name)) {
+  if (options.keepBackup && current.kind != files::FileKind::None && !(same && sameFileAsRead) && current.size != 0) {
     try {
-      backup = files::MakeBackup(folder, name, reader.Get(), old, options.now,
+      backup = files::MakeBackup(folder, name, reader.Get(), current, options.now,
                                  options.dropsOldBytes ? kKeptBackupSuffix : kBackupSuffix);
     } catch (const std::bad_alloc&) {
       return discard(ENOMEM);

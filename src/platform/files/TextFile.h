@@ -14,9 +14,9 @@
 //   over the target through the handle that holds it (or, where the system cannot, moved by
 //   MoveFileExW with MOVEFILE_WRITE_THROUGH), which is as far as that system goes; the fault
 //   seam's SyncDir steps are still asked where POSIX opens and syncs the folder;
-// - two saves in one folder are not made to take turns (there is no folder lock): each still
-//   keeps the version it replaces, unless the other's move falls between its backup and its
-//   own move;
+// - a folder cannot be locked, so two saves in one folder take turns through a hidden file
+//   in it (FileSystem.h's kFolderLockName), which only one save at a time can hold open and
+//   which goes when it is let go, also when the process ends;
 // - there are no POSIX ACLs, owners, modes or extended attributes to carry over: the read-only
 //   attribute is respected (such a file is not replaced), the other attributes (hidden,
 //   system, archive) are kept, also by a backup copy, which keeps the modification time too,

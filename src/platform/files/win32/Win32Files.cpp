@@ -180,9 +180,18 @@ bool RemoveIfAbandoned(const Folder& folder, const std::string& name) {
   return DeleteFileW(WidePath(folder, name).c_str()) != 0;
 }
 
-// Windows has no lock on a folder that an ordinary user can take and that ends with the
-// process; two saves then order themselves by the retried move alone.
-bool TryLockFolder(const Folder&, File&) { return FailWith(EOPNOTSUPP); }
+// A folder itself cannot be locked here, so its save lock is a hidden file in it that only one
+// handle at a time can have open (it shares nothing) and that goes with that handle: closed by
+// the save, or by the system when the process ends however it ends.
+bool TryLockFolder(const Folder& folder, File& lock) {
+  lock.Reset(Native(
+      CreateFileW(WidePath(folder, kFolderLockName).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr)));
+  if (lock.IsOpen()) return true;
+  // Another save holds it, or the file of the save before is still being deleted.
+  const DWORD error = GetLastError();
+  return FailWith(error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ? EAGAIN : ErrnoOf(error));
+}
 
 bool FinishCopy(NativeFile from, NativeFile copy) {
   FILETIME written{};

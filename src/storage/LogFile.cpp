@@ -78,6 +78,14 @@ void WriteLogToStderr(const CListCtrl& list, bool bottomUp, int cause) {
   std::fflush(stderr);
 }
 
+// The entries kept after a failed save: in a new rescue file, or on stderr when no rescue file
+// can be written. The rescue file's path, or empty.
+std::string KeepEntriesElsewhere(const CListCtrl& list, bool bottomUp, int cause) {
+  std::string path = WriteRescueFile(list, bottomUp);
+  if (path.empty()) WriteLogToStderr(list, bottomUp, cause);
+  return path;
+}
+
 // The box after "Save to File": where the entries are, why the save failed and what to do.
 std::string RescueBoxText(const std::string& rescuePath, int cause) {
   const storage::SaveFailureText failure = storage::DescribeSaveFailure(cause);
@@ -167,8 +175,7 @@ std::string CGirthminderDlg::RescueLog(int cause) {
     platform::SetLastChanceHandler({});
     return {};
   }
-  const std::string path = WriteRescueFile(m_listLog, false);
-  if (path.empty()) WriteLogToStderr(m_listLog, false, cause);
+  const std::string path = KeepEntriesElsewhere(m_listLog, false, cause);
   platform::SetLastChanceHandler({});
   return RescueBoxText(path, cause);
 }
@@ -183,11 +190,8 @@ void CGirthminderDlg::SaveLogAtExit(bool bottomUp) {
     return;
   }
   if (m_listLog.GetItemCount() == 0) return;
-  const std::string path = WriteRescueFile(m_listLog, bottomUp);
-  if (path.empty()) {
-    WriteLogToStderr(m_listLog, bottomUp, cause);
-    return;
-  }
+  const std::string path = KeepEntriesElsewhere(m_listLog, bottomUp, cause);
+  if (path.empty()) return;
   std::fprintf(stderr, "%s: ending without the window: %s not saved; the entries were kept in %s\n",
                AfxGetAppTitle().c_str(), kLogFileName, path.c_str());
 }

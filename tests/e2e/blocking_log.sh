@@ -22,9 +22,7 @@ ln -s /proc/kmsg "$WORK/diet.dat"
 start_app
 note "the window appeared"
 kill -s TERM "$APP_PID" || die "cannot send SIGTERM"
-box="$(wait_window "Error Writing File")" || exit 1
-focus_window "$box"
-press Return
+press_in_box "Error Writing File" Return
 expect_clean_exit "SIGTERM with diet.dat a link to /proc/kmsg"
 [[ "$(readlink "$WORK/diet.dat")" == /proc/kmsg ]] || die "diet.dat is no longer the link to /proc/kmsg"
 no_temporaries "a log that would wait"
@@ -40,9 +38,7 @@ fake_opener
 start_app
 tabs 13  # Select, six edits, Clear, the list, Add, Update, Remove, Report
 press space
-box="$(wait_window "Error")" || exit 1
-focus_window "$box"
-press Return
+press_in_box Error Return
 wait_window_gone "Error"
 # The entry template counts as empty: the page holds no entry, and the report is still opened.
 wait_file "$E2E_TMP/opened.log" "$E2E_TIMEOUT" "the report was not handed to the opener"

@@ -10,9 +10,7 @@ exec 7<>"$WORK/diet.dat"   # the silent writer, for as long as this script runs
 start_app
 note "the window appeared with diet.dat a FIFO"
 kill -s TERM "$APP_PID" || die "cannot send SIGTERM"
-box="$(wait_window "Error Writing File" 10)" || exit 1
-focus_window "$box"
-press Return
+press_in_box "Error Writing File" Return 10
 expect_clean_exit "SIGTERM with diet.dat a FIFO"
 [[ -p "$WORK/diet.dat" ]] || die "diet.dat is no longer the FIFO"
 exec 7>&-

@@ -176,6 +176,13 @@ wait_focus() {  # wait_focus ID WHAT: a new window takes the keyboard a moment a
   done
 }
 
+press_in_box() {  # press_in_box TITLE KEY [SECONDS]: waits for the box TITLE, gives it the keyboard, presses KEY
+  local box
+  box="$(wait_window "$1" "${3:-$E2E_TIMEOUT}")" || exit 1
+  focus_window "$box"
+  press "$2"
+}
+
 focus_main() {  # after a box closes the focus falls back to the root window: take it back
   MAIN_WIN="$(wait_window Girthminder)" || exit 1
   focus_window "$MAIN_WIN"

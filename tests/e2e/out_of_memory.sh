@@ -30,9 +30,7 @@ add_entry_by_keyboard "86.6" "36" "98" "107" "61.5" "42"
 confirm_added n
 tabs 3  # from Add: Update, Remove, Report
 press space
-box="$(wait_window "Error Log" 60)" || exit 1
-focus_window "$box"
-press Return
+press_in_box "Error Log" Return 60
 wait_window_gone "Error Log"
 app_running || die "the program ended after running out of memory"
 focus_main

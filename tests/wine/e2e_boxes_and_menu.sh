@@ -14,11 +14,8 @@ expect_texts() {  # expect_texts TITLE EXPECTED WHAT: the window's texts, line f
   fi
 }
 
-answer_box() {  # answer_box TITLE KEY
-  local box
-  box="$(wait_window "$1" 10)" || exit 1
-  focus_window "$box"
-  press "$2"
+answer_box() {  # answer_box TITLE KEY: the box answered, and the main window given the keyboard
+  press_in_box "$1" "$2" 10
   wait_window_gone "$1"
   focus_main
 }

@@ -102,8 +102,9 @@ struct SaveOptions {
 // bytes, but false is still returned, since they may not survive a crash.
 // A successful save also removes the temporary files of earlier saves that were killed: a save
 // holds its own temporary file until it is in place (FileSystem.h: HoldNew), and only one that
-// no running save holds is removed. Two saves of files in one folder take turns (POSIX) for the
-// backup and the move, so that each keeps the version the other wrote.
+// no running save holds is removed. Two saves of files in one folder take turns for the backup
+// and the move, and each backs up the file it finds there then, so that each keeps the version
+// the other wrote.
 bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptions& options = {});
 
 // SaveFile of `text` encoded in text mode.

@@ -170,7 +170,9 @@ bool OpenFolder(const std::string& path, Folder& folder) {
   return folder.handle.IsOpen();
 }
 
-std::string PathIn(const Folder& folder, const std::string& name) { return folder.path + "/" + name; }
+std::string PathIn(const Folder& folder, const std::string& name) {
+  return folder.path + (folder.path.ends_with('/') ? "" : "/") + name;
+}
 
 bool LookAt(const Folder& folder, const std::string& name, FileInfo& info) {
   info = {};
@@ -379,12 +381,6 @@ std::string CurrentFolder() {
   }
   folder.resize(std::strlen(folder.c_str()));
   return folder;
-}
-
-std::string PathInCurrentFolder(const std::string& name) {
-  const std::string folder = CurrentFolder();
-  if (folder.empty()) return name;
-  return folder + (folder.ends_with('/') ? "" : "/") + name;
 }
 
 bool IsSameFile(const std::string& path1, const std::string& path2) {

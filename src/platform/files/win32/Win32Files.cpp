@@ -355,12 +355,6 @@ std::string CurrentFolder() {
   return BytesFromWide(folder);
 }
 
-std::string PathInCurrentFolder(const std::string& name) {
-  const std::string folder = CurrentFolder();
-  if (folder.empty()) return name;
-  return folder + (folder.ends_with('\\') ? "" : "\\") + name;
-}
-
 bool IsSameFile(const std::string& path1, const std::string& path2) {
   const files::File a = files::OpenForId(WideFromBytes(path1));
   const files::File b = files::OpenForId(WideFromBytes(path2));

@@ -434,12 +434,13 @@ FORMULA_ROWS = [
     ("81,=1+1", "81,=1+1", "the separator in a cell: the cell quoted, not split"),
     ("-1,=1+1", "'-1,=1+1", "a formula with the separator: both"),
     ('=HYPERLINK("http://x")', '\'=HYPERLINK("http://x")', "quotes in a formula: doubled inside the quoted cell"),
-    ("81;=1+1", "81;=1+1", "a semicolon is no separator in this file: one cell as typed"),
+    ("81;=1+1", "81;=1+1", "a semicolon: one cell as typed, quoted for spreadsheets that split at semicolons"),
 ]
 FORMULAS = weekly("2026-01-05", ["88.0"] * len(FORMULA_ROWS),
                   [(typed, "40", "35", "60", "98") for typed, _, _ in FORMULA_ROWS])
 FORMULA_CELLS = {"rows": ("14 cells in every row",
-                          lambda rows: isinstance(rows, list) and all(len(r) == 14 for r in rows))}
+                          lambda rows: isinstance(rows, list) and all(len(r) == 14 for r in rows)),
+                 "text": contains(',"81;=1+1",')}
 for entry, (_, cell, _) in zip(FORMULAS, FORMULA_ROWS):
     FORMULA_CELLS["byDate." + entry[0]] = [entry[0], "88.0", "88", cell, "", "40", "40", "35", "35", "60", "60",
                                            "98", "98", ""]

@@ -417,3 +417,32 @@ case("tab in a value", "a value with a tab splits its line: the line is named, t
          "note.text": contains("Not read at all", "(morning)"),
          "summary.weight.latest": "84.0 kg",
      })
+
+# Texts a spreadsheet would take for a formula, typed as the chest of one entry each, and the
+# chest's cell a spreadsheet must get from the CSV: behind a ' where the text would run as a
+# formula, the text itself where it is a number or no formula.
+FORMULA_ROWS = [
+    ("=1+1", "'=1+1", "an equals sign starts a formula"),
+    ("-1+1", "'-1+1", "so does a minus before a digit"),
+    ("-1+cmd|' /C calc'!A0", "'-1+cmd|' /C calc'!A0", "a minus and a command a spreadsheet may run"),
+    ("+1+1", "'+1+1", "a plus"),
+    ("@SUM(1+1)", "'@SUM(1+1)", "an at sign"),
+    ("-1.5", "-1.5", "a negative number stays a number"),
+    ("-2", "-2", "a negative whole number too"),
+    ("-1,5", "-1,5", "with a decimal comma: quoted for the comma, still a number"),
+    ("-.5", "-.5", "with nothing before the point"),
+    ("81,=1+1", "81,=1+1", "the separator in a cell: the cell quoted, not split"),
+    ("-1,=1+1", "'-1,=1+1", "a formula with the separator: both"),
+    ('=HYPERLINK("http://x")', '\'=HYPERLINK("http://x")', "quotes in a formula: doubled inside the quoted cell"),
+    ("81;=1+1", "81;=1+1", "a semicolon: one cell as typed, quoted for spreadsheets that split at semicolons"),
+]
+FORMULAS = weekly("2026-01-05", ["88.0"] * len(FORMULA_ROWS),
+                  [(typed, "40", "35", "60", "98") for typed, _, _ in FORMULA_ROWS])
+FORMULA_CELLS = {"rows": ("14 cells in every row",
+                          lambda rows: isinstance(rows, list) and all(len(r) == 14 for r in rows)),
+                 "text": contains(',"81;=1+1",')}
+for entry, (_, cell, _) in zip(FORMULAS, FORMULA_ROWS):
+    FORMULA_CELLS["byDate." + entry[0]] = [entry[0], "88.0", "88", cell, "", "40", "40", "35", "35", "60", "60",
+                                           "98", "98", ""]
+case("CSV: formulas stay text", "a value starting with - and a digit reached the CSV as a formula",
+     FORMULAS, {"csvLink": True}, csv=FORMULA_CELLS)

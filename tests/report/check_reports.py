@@ -18,6 +18,8 @@ Prints one line per page and a closing "N passed, M failed"; exits 1 when any pa
 """
 
 import argparse
+import csv
+import io
 import os
 import random
 import shutil
@@ -264,8 +266,15 @@ def check_page(browser, report, case=None, listener=None):
         if case["csv"]:
             with tempfile.TemporaryDirectory() as tmp:
                 with open(browser.download("#csv-link", tmp), encoding="utf-8-sig", newline="") as f:
-                    csv = {"text": f.read()}
-            problems += ["CSV " + p for p in (compare(csv, path, want) for path, want in case["csv"].items()) if p]
+                    text = f.read()
+            try:
+                # The cells as a reader that follows RFC 4180 splits them.
+                rows = list(csv.reader(io.StringIO(text, newline=""), strict=True))
+            except csv.Error as error:
+                rows = "not RFC 4180: %s" % error
+            got = {"text": text, "rows": rows,
+                   "byDate": {r[0]: r for r in rows[1:] if r} if isinstance(rows, list) else {}}
+            problems += ["CSV " + p for p in (compare(got, path, want) for path, want in case["csv"].items()) if p]
     return problems, result
 
 

@@ -86,4 +86,7 @@ class CGirthminderDlg : public CDialog {
   bool m_logUnreadable = false;
   // diet.dat held lines the list does not keep: the next save's backup is kept for good.
   bool m_logHadUnwritten = false;
+  // Where diet.dat led, through any links, when it was read: a save never writes through a
+  // link that was not there then, or led elsewhere.
+  std::string m_logTarget;
 };

@@ -1,13 +1,17 @@
 // The progress report: every row through the entry template, the joined entries into the page
 // template, written to Report.htm and handed to the shell.
 
+#include <cerrno>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "log/GirthminderDlg.h"
+#include "platform/SaveWait.h"
 #include "platform/WinApp.h"
 #include "platform/files/TextFile.h"
 #include "report/text/ReportText.h"
+#include "storage/format/SaveFailure.h"
 
 namespace {
 constexpr const char* kPageTemplateFile = "ReportOutter.htm";
@@ -15,13 +19,43 @@ constexpr const char* kEntryTemplateFile = "ReportInner.htm";
 constexpr const char* kReportFile = "Report.htm";
 constexpr const char* kLogFile = "diet.dat";
 
-// Where the report is, for the user who must open it by hand: its full path, and whether this run
-// wrote it.
-std::string NoProgramForReportText(bool written) {
-  const std::string shown = platform::PathInCurrentFolder(kReportFile);
-  if (!written) return "No program could open the report\r\n" + shown;
-  return "The report was written to\r\n" + shown +
+// Where the report is, for the user who must open it by hand.
+std::string NoProgramForReportText() {
+  return "The report was written to\r\n" + platform::PathInCurrentFolder(kReportFile) +
          "\r\nbut no program could open it. Open that file with a web browser.";
+}
+
+// Writes Report.htm the safe way, into a plain file of the user's own only: a link or a file
+// with other names (another user's doing in a shared folder, or the log or a template itself)
+// is never written through, another user's file never replaced. The page is readable by no one
+// who could not read the log and both templates. On failure `cause` is why (errno).
+bool WriteReportFile(std::string_view text, int& cause) {
+  // A Report.htm that the log or a template leads to (diet.dat a link to it) is never written
+  // over either.
+  if (platform::IsSameFile(kReportFile, kLogFile) || platform::IsSameFile(kReportFile, kPageTemplateFile) ||
+      platform::IsSameFile(kReportFile, kEntryTemplateFile)) {
+    cause = platform::kErrorNotOwnFile;
+    return false;
+  }
+  platform::SaveOptions options;
+  options.encodeTextMode = true;
+  options.ownFileOnly = true;
+  options.readersOf = {kLogFile, kPageTemplateFile, kEntryTemplateFile};
+  options.whileWaiting = [](int waited) { return platform::KeepWaitingForOtherSave(kReportFile, waited); };
+  errno = 0;
+  const bool written = platform::SaveFile(
+      kReportFile, [text](const platform::ByteWriter& write) { return write(text); }, options);
+  cause = errno;
+  platform::EndWaitForOtherSave();
+  return written;
+}
+
+// The box after "Could not write to report file": why, and what to do.
+std::string ReportFailureText(int cause) {
+  const storage::SaveFailureText failure = storage::DescribeSaveFailure(cause, kReportFile);
+  std::string text = std::string(kReportFile) + " was not written: " + failure.why;
+  if (!failure.what.empty()) text += "\r\n" + failure.what;
+  return text + "\r\nThe report you had before, if any, is as it was.";
 }
 
 }  // namespace
@@ -64,15 +98,16 @@ void CGirthminderDlg::BuildReport() {
     UpdateData(false);
   }
 
-  // A Report.htm that is the log or a template (a link to it, another hard link of it) is never
-  // written over.
-  const bool isDataFile = platform::IsSameFile(kReportFile, kLogFile) ||
-                          platform::IsSameFile(kReportFile, kPageTemplateFile) ||
-                          platform::IsSameFile(kReportFile, kEntryTemplateFile);
-  const bool written = !isDataFile && platform::SaveTextFile(kReportFile, reportText);
-  if (!written) MessageBox("Could not write to report file", "Error Log", MB_OK);
-  ShellOpen(kReportFile, [this, written] {
+  int cause = 0;
+  if (!WriteReportFile(reportText, cause)) {
+    // Only the report just written is handed to the shell: an older one, or whatever else
+    // stands at that name, is not this report.
+    MessageBox("Could not write to report file", "Error Log", MB_OK);
+    MessageBox(ReportFailureText(cause), "Error Log", MB_OK);
+    return;
+  }
+  ShellOpen(kReportFile, [this] {
     // The desktop may tell only later, from the event loop, while the window may be closing.
-    if (IsWindow()) MessageBox(NoProgramForReportText(written), "Report", MB_OK | MB_ICONEXCLAMATION);
+    if (IsWindow()) MessageBox(NoProgramForReportText(), "Report", MB_OK | MB_ICONEXCLAMATION);
   });
 }

@@ -10,6 +10,7 @@
 
 #include "log/GirthminderDlg.h"
 #include "platform/LastChance.h"
+#include "platform/SaveWait.h"
 #include "platform/WinApp.h"
 #include "platform/files/TextFile.h"
 #include "storage/format/LogFormat.h"
@@ -33,25 +34,28 @@ platform::ByteSource LogSource(const CListCtrl& list, bool bottomUp) {
   };
 }
 
-// Writes the log to diet.dat, keeping the version replaced as a backup: a kept one when
-// `dropsOldBytes` (the file held lines the list does not keep), which then no longer holds.
-// On failure `cause` is why (errno).
-bool WriteLogFile(const CListCtrl& list, bool bottomUp, bool& dropsOldBytes, int& cause) {
+// Writes the log to diet.dat (which led to `target` when it was read), keeping the version
+// replaced as a backup: a kept one when `dropsOldBytes` (the file held lines the list does not
+// keep), which then no longer holds. Waits in view of the user while another window saves in
+// the same folder. On failure `cause` is why (errno).
+bool WriteLogFile(const CListCtrl& list, bool bottomUp, const std::string& target, bool& dropsOldBytes, int& cause) {
   platform::SaveOptions options;
   options.keepBackup = true;
   options.now = CTime::GetCurrentTime().GetTime();
   options.dropsOldBytes = dropsOldBytes;
+  options.expectedTarget = target;
+  options.whileWaiting = [](int waited) { return platform::KeepWaitingForOtherSave(kLogFileName, waited); };
+  bool saved = false;
   try {
     errno = 0;
-    if (platform::SaveFile(kLogFileName, LogSource(list, bottomUp), options)) {
-      dropsOldBytes = false;
-      return true;
-    }
+    saved = platform::SaveFile(kLogFileName, LogSource(list, bottomUp), options);
     cause = errno;
   } catch (const std::bad_alloc&) {
     cause = ENOMEM;
   }
-  return false;
+  platform::EndWaitForOtherSave();
+  if (saved) dropsOldBytes = false;
+  return saved;
 }
 
 // Writes the log to a new rescue file; its path, or empty.
@@ -112,6 +116,7 @@ void CGirthminderDlg::LoadLog() {
   m_listLog.SetRedraw(false);
   storage::LogParser parser([this](const MeasurementEntry& entry) { m_listLog.InsertItem(0, entry); });
   bool cutShort = false;
+  m_logTarget = platform::SaveTargetOf(kLogFileName);
   const platform::TextReadStatus status = platform::ReadTextFileInPieces(
       kLogFileName, [&parser](std::string_view text) { parser.Feed(text); }, &cutShort);
   parser.Finish();
@@ -153,7 +158,7 @@ void CGirthminderDlg::SaveLog() {
   UpdateData(true);
 
   int cause = storage::kLogNotReadAtStart;
-  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, false, m_logHadUnwritten, cause);
+  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, false, m_logTarget, m_logHadUnwritten, cause);
   if (saved) {
     platform::SetLastChanceHandler({});
   } else {
@@ -184,7 +189,7 @@ void CGirthminderDlg::SaveLogAtExit(bool bottomUp) {
   // The window and the display may be gone: the rows are read as they are, without changing
   // the list or showing anything.
   int cause = storage::kLogNotReadAtStart;
-  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, bottomUp, m_logHadUnwritten, cause);
+  const bool saved = !m_logUnreadable && WriteLogFile(m_listLog, bottomUp, m_logTarget, m_logHadUnwritten, cause);
   if (saved) {
     std::fprintf(stderr, "%s: ending without the window: %s saved\n", AfxGetAppTitle().c_str(), kLogFileName);
     return;

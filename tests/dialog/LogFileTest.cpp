@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "DialogFixture.h"
 #include "WorkedExample.h"
 #include "platform/files/Backups.h"
+#include "platform/SaveWait.h"
 #include "platform/files/FileFaults.h"
+#include "platform/files/FileSystem.h"
 
 using namespace testing_support;
 
@@ -245,6 +249,89 @@ TEST_F(LogFileTest, ALogWhoseReadWouldWaitCountsAsUnreadableAndIsNeverOverwritte
   CloseMain();
   EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
   EXPECT_EQ(ReadFileBytes("diet.dat"), kExample);
+}
+
+// ---- saves that take turns ------------------------------------------------------------------
+
+const MeasurementEntry kMarch = {"2006-03-05", "80.4", "101", "40", "34", "58", "93"};
+
+// Another Girthminder's save in the test's folder: it holds the folder's save lock until let go.
+class OtherSave {
+ public:
+  explicit OtherSave(const fs::path& folder) {
+    EXPECT_TRUE(platform::files::OpenFolder(folder.string(), m_folder));
+    EXPECT_TRUE(platform::files::TryLockFolder(m_folder, m_lock)) << "the folder's save lock";
+  }
+  // From another thread: ends it after `milliseconds`, as a save that takes that long.
+  void EndAfter(int milliseconds) {
+    m_thread = std::thread([this, milliseconds] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      m_lock.Reset();
+    });
+  }
+  // From another thread: asks the program to end after `milliseconds` (a signal, a logout).
+  void AskToEndAfter(int milliseconds) {
+    m_thread = std::thread([milliseconds] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      platform::NoteEndRequested();
+    });
+  }
+  ~OtherSave() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+  OtherSave(const OtherSave&) = delete;
+  OtherSave& operator=(const OtherSave&) = delete;
+
+ private:
+  platform::files::Folder m_folder;
+  platform::files::File m_lock;
+  std::thread m_thread;
+};
+
+// However long the other window's save takes (a slow USB stick, a backup copied slowly), this
+// one waits for its turn: going on without it may leave one window's list in no file.
+TEST_F(LogFileTest, ASaveWaitsForAnotherWindowsSaveHoweverLongItTakes) {
+  WriteFileBytes("diet.dat", kExample);
+  OpenMain();
+  AddEntry(kMarch);
+  const auto start = std::chrono::steady_clock::now();
+  {
+    OtherSave other(Dir());
+    other.EndAfter(3000);
+    CloseMain();
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900))
+      << "the save did not wait for the other one";
+  const std::string saved = ReadFileBytes("diet.dat");
+  EXPECT_EQ(saved.substr(0, kExample.size()), kExample);
+  EXPECT_NE(saved.find("DATE=2006-03-05\r\n"), std::string::npos);
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(ReadFileBytes(BackupName(0)), kExample);
+}
+
+// Asked to end while its save waits (a signal, a logout), the program keeps its entries in a
+// rescue file and leaves diet.dat to the other window.
+TEST_F(LogFileTest, AProgramAskedToEndWhileItsSaveWaitsKeepsItsEntriesInARescueFile) {
+  WriteFileBytes("diet.dat", kExample);
+  OpenMain();
+  AddEntry(kMarch);
+  {
+    OtherSave other(Dir());
+    other.AskToEndAfter(1500);
+    CloseMain();
+  }
+  EXPECT_EQ(ReadFileBytes("diet.dat"), kExample);
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[0].text, "Save to File");
+  EXPECT_NE(m_boxes[1].text.find("diet.dat was not saved: the program was asked to end while it waited for another "
+                                 "Girthminder window to finish saving."),
+            std::string::npos)
+      << m_boxes[1].text;
+  const auto rescued = RescueFiles();
+  ASSERT_EQ(rescued.size(), 1u);
+  const std::string kept = ReadFileBytes(rescued[0]);
+  EXPECT_EQ(kept.substr(0, kExample.size()), kExample);
+  EXPECT_NE(kept.find("DATE=2006-03-05\r\n"), std::string::npos);
 }
 
 }  // namespace

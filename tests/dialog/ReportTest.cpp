@@ -115,17 +115,25 @@ TEST_F(ReportTest, TemplatesWhoseReadWouldWaitCountAsOnesThatCannotBeLoaded) {
   EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"});
 }
 
-TEST_F(ReportTest, AReportThatCannotBeWrittenIsShownOnceAndTheEarlierOneStaysWhole) {
+// A report that could not be written says so, then why, and nothing is handed to the shell:
+// whatever stands at that name (a folder here, or an older report) is not the report asked for.
+TEST_F(ReportTest, AReportThatCannotBeWrittenSaysWhyAndNothingIsOpened) {
   WriteFileBytes("ReportOutter.htm", "#LINKS#");
   WriteFileBytes("ReportInner.htm", "#DATE#\n");
   fs::create_directory("Report.htm");  // not a file that can be replaced
   OpenMain();
   AddFiveRows();
   Click(IDC_REPORT);
+  ASSERT_EQ(m_boxes.size(), 2u);
   EXPECT_EQ(BoxesWith("Could not write to report file", "Error Log"), 1);
-  EXPECT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, "Could not write to report file");
+  EXPECT_EQ(m_boxes[1].text,
+            "Report.htm was not written: it is a folder, not a file.\r\nRename or move that folder.\r\nThe report "
+            "you had before, if any, is as it was.");
+  EXPECT_EQ(m_boxes[1].caption, "Error Log");
+  EXPECT_EQ(m_boxes[1].type, static_cast<UINT>(MB_OK));
   EXPECT_TRUE(fs::is_directory("Report.htm"));
-  EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"}) << "the shell is asked all the same";
+  EXPECT_TRUE(m_opened.empty()) << "a folder named Report.htm was handed to the shell";
 }
 
 // When no program can open Report.htm (no browser, no program for .htm), a box says where it is.
@@ -148,7 +156,7 @@ TEST_P(NoOpenerTest, ABoxSaysWhereTheReportIs) {
   OpenMain();
   AddEntry(kRows[0]);
   Click(IDC_REPORT);
-  EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"});
+  EXPECT_EQ(m_opened, c.reportWritable ? std::vector<std::string>{"Report.htm"} : std::vector<std::string>{});
   const std::u8string wide = fs::absolute("Report.htm").u8string();
   const std::string path(wide.begin(), wide.end());
   std::vector<std::string> texts;
@@ -159,8 +167,8 @@ TEST_P(NoOpenerTest, ABoxSaysWhereTheReportIs) {
   ASSERT_EQ(m_boxes.size(), texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(m_boxes[i].text, texts[i]) << "box " << i;
   const platform::MessageBoxCall& last = m_boxes.back();
-  EXPECT_EQ(last.caption, "Report");
-  EXPECT_EQ(last.type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+  EXPECT_EQ(last.caption, c.reportWritable ? "Report" : "Error Log");
+  EXPECT_EQ(last.type, static_cast<UINT>(c.reportWritable ? MB_OK | MB_ICONEXCLAMATION : MB_OK));
   EXPECT_FALSE(last.ownedByApp);
   EXPECT_EQ(FormTexts(), std::vector<std::string>(kRows[0].begin(), kRows[0].end())) << "the form as after any report";
 }
@@ -172,9 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      {"The report was written to\r\nPATH\r\nbut no program could open it. Open that file with a web "
                       "browser."}},
-        NoOpenerCase{"Not written either",
+        NoOpenerCase{"Not written either: nothing to open",
                      false,
-                     {"Could not write to report file", "No program could open the report\r\nPATH"}}),
+                     {"Could not write to report file",
+                      "Report.htm was not written: it is a folder, not a file.\r\nRename or move that folder.\r\n"
+                      "The report you had before, if any, is as it was."}}),
     [](const ::testing::TestParamInfo<NoOpenerCase>& info) { return TestNameFrom(info.param.reason); });
 
 }  // namespace

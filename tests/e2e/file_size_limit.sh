@@ -11,17 +11,6 @@ fake_opener
 
 entry() { printf '2024-01-%02d|8%d.5|104|41|35|60|9%d' "$1" "$(($1 % 10))" "$(($1 % 10))"; }
 
-dismiss_box() {  # dismiss_box TITLE: the box is there; Enter closes it (another may follow)
-  local box deadline=$((SECONDS + 10))
-  box="$(wait_window "$1" 10)" || exit 1
-  focus_window "$box"
-  press Return
-  while grep -qx "$box" <<<"$(find_windows "$1")"; do
-    ((SECONDS < deadline)) || die "the box '$1' did not close"
-    sleep 0.05
-  done
-}
-
 # The report: a page template of 4 KiB, far past the limit; the log of 3 entries is not.
 note "the report"
 diet_file "$(entry 1)" "$(entry 2)" "$(entry 3)" >"$WORK/diet.dat"
@@ -37,7 +26,8 @@ cp "$E2E_TMP/earlier.htm" "$WORK/Report.htm"
 start_app
 tabs 13  # Select, six edits, Clear, the list, Add, Update, Remove, Report
 press space
-dismiss_box "Error Log"
+dismiss_box "Error Log"  # "Could not write to report file"
+dismiss_box "Error Log"  # why: the file size limit
 app_running || die "the program ended after the report"
 expect_file "$E2E_TMP/earlier.htm" "$WORK/Report.htm" "the earlier report after a report past the limit"
 no_temporaries "the report past the limit"

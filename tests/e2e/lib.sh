@@ -183,6 +183,17 @@ press_in_box() {  # press_in_box TITLE KEY [SECONDS]: waits for the box TITLE, g
   press "$2"
 }
 
+dismiss_box() {  # dismiss_box TITLE: the box is there; Enter closes it (another of that title may follow)
+  local box deadline=$((SECONDS + 10))
+  box="$(wait_window "$1" 10)" || exit 1
+  focus_window "$box"
+  press Return
+  while grep -qx "$box" <<<"$(find_windows "$1")"; do
+    ((SECONDS < deadline)) || die "the box '$1' did not close"
+    sleep 0.05
+  done
+}
+
 focus_main() {  # after a box closes the focus falls back to the root window: take it back
   MAIN_WIN="$(wait_window Girthminder)" || exit 1
   focus_window "$MAIN_WIN"

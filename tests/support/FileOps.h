@@ -1,7 +1,8 @@
 #pragma once
 
-// Every step of a safe save that a fault can be injected into, and the names of all steps
-// (the text read's too) for messages.
+// Every step of a safe save that a fault can make fail (the folder's lock is not one: a lock
+// that cannot be had never fails a save), and the names of all steps (the text read's too) for
+// messages.
 
 #include <array>
 #include <cstddef>
@@ -15,8 +16,8 @@ inline constexpr std::array kAllOps = {platform::FileOp::Open,   platform::FileO
                                        platform::FileOp::Backup, platform::FileOp::Hold};
 
 // How many kinds of step there are, the text read's included: the size of a table indexed by
-// FileOp (Hold is the last of them).
-inline constexpr std::size_t kOpCount = static_cast<std::size_t>(platform::FileOp::Hold) + 1;
+// FileOp (Lock is the last of them).
+inline constexpr std::size_t kOpCount = static_cast<std::size_t>(platform::FileOp::Lock) + 1;
 
 inline const char* Name(platform::FileOp op) {
   using platform::FileOp;
@@ -39,6 +40,8 @@ inline const char* Name(platform::FileOp op) {
       return "Read";
     case FileOp::Hold:
       return "Hold";
+    case FileOp::Lock:
+      return "Lock";
   }
   return "?";
 }

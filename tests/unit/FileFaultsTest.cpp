@@ -7,21 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "FileBytes.h"
 #include "FileOps.h"
 #include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/TextFile.h"
 
 namespace {
@@ -226,6 +232,10 @@ const FaultRow kRows[] = {
      Backup::Link},
     {"HoldInterruptedIsRetried", kOld, First<FileOp::Hold, EINTR, 2>, kSaved, 0, Left::NewBytes, Backup::Link},
     {"HoldFails", kOld, First<FileOp::Hold, ENOMEM>, kFailed, ENOMEM, Left::OldBytes, Backup::None},
+    // The folder's save lock: a folder that cannot be locked does not stop the save.
+    {"FolderCannotBeLockedTheSaveGoesOn", kOld, Every<FileOp::Lock, EOPNOTSUPP>, kSaved, 0, Left::NewBytes,
+     Backup::Link},
+    {"LockInterruptedIsRetried", kOld, First<FileOp::Lock, EINTR, 2>, kSaved, 0, Left::NewBytes, Backup::Link},
     // Another program holding diet.dat open for a moment (Windows): the move waits and retries.
     {"MoveRefusedForAMomentIsRetried", kOld, First<FileOp::Rename, EBUSY, 5>, kSaved, 0, Left::NewBytes, Backup::Link},
     {"MoveRefusedForTooLongFails", kOld, Every<FileOp::Rename, EBUSY>, kFailed, EBUSY, Left::OldBytes, Backup::None},
@@ -414,5 +424,90 @@ const ReadFaultRow kReadRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(ReadFaults, TextReadFaultsTest, ::testing::ValuesIn(kReadRows),
                          [](const ::testing::TestParamInfo<ReadFaultRow>& info) { return info.param.name; });
+
+
+// ---- taking turns with other saves --------------------------------------------------------
+
+using TurnsTest = FileFaultsFixture;
+
+// Saves `text` to `path` as the log's save does; `whileWaiting` as given.
+bool SaveLog(const std::string& path, const std::string& text, std::function<bool(int)> whileWaiting = {}) {
+  platform::SaveOptions options;
+  options.keepBackup = true;
+  options.now = kNow;
+  options.whileWaiting = std::move(whileWaiting);
+  return platform::SaveFile(
+      path, [&text](const platform::ByteWriter& write) { return write(text); }, options);
+}
+
+// However long another save holds the folder's lock, this one waits for it: going on without
+// it lets the two saves interleave, and one window's list ends up in no file.
+TEST_F(TurnsTest, ASaveWaitsForItsTurnAsLongAsTheOtherSaveHoldsTheLock) {
+  ASSERT_TRUE(WriteBytes(path_, "old"));
+  platform::files::Folder folder;
+  ASSERT_TRUE(platform::files::OpenFolder(dir_.string(), folder));
+  platform::files::File lock;
+  ASSERT_TRUE(platform::files::TryLockFolder(folder, lock));
+
+  std::atomic<int> waitedMost{0};
+  std::atomic<bool> done{false};
+  bool saved = false;
+  std::thread save([&] {
+    saved = SaveLog(path_, "new", [&](int waited) {
+      waitedMost = waited;
+      return true;
+    });
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  EXPECT_FALSE(done) << "the save went on while another save held the folder's lock";
+  EXPECT_EQ(ReadBytes(path_), std::optional<std::string>("old"));
+  lock.Reset();
+  save.join();
+  EXPECT_TRUE(saved);
+  EXPECT_GE(waitedMost, 2500) << "the wait was not reported as it went on";
+  EXPECT_EQ(ReadBytes(path_), std::optional<std::string>("new"));
+  EXPECT_EQ(ReadBytes(dir_ / platform::StampedName("diet.dat", kNow, 0, platform::kBackupSuffix)),
+            std::optional<std::string>("old"));
+}
+
+// A wait that is stopped (the program was asked to end) fails the save and changes nothing.
+TEST_F(TurnsTest, AStoppedWaitFailsTheSaveAndLeavesNothing) {
+  ASSERT_TRUE(WriteBytes(path_, "old"));
+  platform::SetFileFaultHook([](FileOp op) { return op == FileOp::Lock ? EAGAIN : 0; });
+  int calls = 0;
+  errno = 0;
+  EXPECT_FALSE(SaveLog(path_, "new", [&calls](int) { return ++calls < 5; }));
+  EXPECT_EQ(errno, ECANCELED);
+  EXPECT_EQ(calls, 5);
+  EXPECT_EQ(ReadBytes(path_), std::optional<std::string>("old"));
+  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"}) << Join(Listing());
+}
+
+// Where the folder cannot be locked, another save may put its version in place between this
+// save's backup and its move: that version is kept as well, never assumed to be the one
+// backed up.
+TEST_F(TurnsTest, WithoutALockTheVersionReplacedIsStillBackedUp) {
+  ASSERT_TRUE(WriteBytes(path_, "old"));
+  bool sneaked = false;
+  platform::SetFileFaultHook([&](FileOp op) {
+    if (op == FileOp::Lock) return EOPNOTSUPP;
+    if (op == FileOp::Rename && !sneaked) {
+      // The other window's save, moved in just now.
+      sneaked = true;
+      EXPECT_TRUE(WriteBytes(At("other.tmp"), "the other window's"));
+      fs::rename(At("other.tmp"), path_);
+    }
+    return 0;
+  });
+  EXPECT_TRUE(SaveLog(path_, "new"));
+  platform::SetFileFaultHook({});
+  EXPECT_EQ(ReadBytes(path_), std::optional<std::string>("new"));
+  const std::string first = platform::StampedName("diet.dat", kNow, 0, platform::kBackupSuffix);
+  const std::string second = platform::StampedName("diet.dat", kNow, 1, platform::kBackupSuffix);
+  EXPECT_EQ(ReadBytes(dir_ / first), std::optional<std::string>("old"));
+  EXPECT_EQ(ReadBytes(dir_ / second), std::optional<std::string>("the other window's"));
+  EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", first, second})) << Join(Listing());
+}
 
 }  // namespace

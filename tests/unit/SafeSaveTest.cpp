@@ -325,6 +325,172 @@ std::string UnreadableFileBody(const std::string& dir) {
   return failures;
 }
 
+// ---- files that are not ours --------------------------------------------------------------
+
+// Saves `text` to `path` with `options`, in text mode.
+bool SaveWith(const std::string& path, std::string_view text, platform::SaveOptions options) {
+  options.encodeTextMode = true;
+  return platform::SaveFile(
+      path, [text](const platform::ByteWriter& write) { return write(text); }, options);
+}
+
+// A save asked to replace only a plain file of the user's own (the report's) never writes
+// through what another user of a shared folder put at its name.
+TEST_F(PosixSafeSaveTest, OnlyAPlainFileOfTheUsersOwnIsReplacedWhenAskedSo) {
+  const std::string victim = dir_ / "victim";
+  const std::string target = dir_ / "Report.htm";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"a symbolic link to another file", [&] { ASSERT_EQ(::symlink(victim.c_str(), target.c_str()), 0); }, false},
+      {"a dangling symbolic link", [&] { ASSERT_EQ(::symlink((dir_ / "nothing").c_str(), target.c_str()), 0); },
+       false},
+      {"a hard link of another file", [&] { ASSERT_EQ(::link(victim.c_str(), target.c_str()), 0); }, false},
+      {"another user's file",
+       [&] {
+         ASSERT_TRUE(WriteBytes(target, "theirs"));
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+         }
+       },
+       ::geteuid() != 0},  // as an ordinary user the file is this user's own: nothing else to test
+      {"a plain file of the user's own", [&] { ASSERT_TRUE(WriteBytes(target, "mine")); }, true},
+      {"no file yet", [] {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteBytes(victim, "the victim's"));
+    std::filesystem::remove(target);
+    c.plant();
+    std::string before;
+    {
+      struct stat st {};
+      if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) before = "link";
+    }
+    platform::SaveOptions options;
+    options.ownFileOnly = true;
+    errno = 0;
+    const bool saved = SaveWith(target, "report\n", options);
+    EXPECT_EQ(saved, c.replaced);
+    EXPECT_EQ(ReadBytes(victim), "the victim's");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nothing")) << "the dangling link's target was made";
+    if (c.replaced) {
+      EXPECT_EQ(ReadBytes(target), "report\r\n");
+    } else {
+      EXPECT_EQ(errno, platform::kErrorNotOwnFile);
+      EXPECT_NE(ReadBytes(target), std::optional<std::string>("report\r\n"));
+    }
+    std::filesystem::remove(dir_ / "nothing");
+  }
+}
+
+// The new file holds the text of its sources: it gets no reader who could not read them all
+// (a template that is a link to a private key stays private in the report).
+TEST_F(PosixSafeSaveTest, TheNewFileHasNoReaderItsSourcesDidNotHave) {
+  const std::string source = dir_ / "source";
+  const std::string target = dir_ / "Report.htm";
+  struct Case {
+    const char* what;
+    mode_t sourceMode;
+    bool sourceInOtherGroup;
+    mode_t expected;  // with the umask 002
+  };
+  const Case cases[] = {
+      {"a source everyone may read", 0644, false, 0664},
+      {"a source of the owner's alone", 0600, false, 0600},
+      {"a source the group may read", 0640, false, 0660},
+      {"a source another group may read", 0640, true, 0600},
+      {"a source everyone may read, in another group", 0644, true, 0664},
+  };
+  const mode_t oldMask = ::umask(002);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteBytes(source, "secret"));
+    ASSERT_EQ(::chmod(source.c_str(), c.sourceMode), 0);
+    if (c.sourceInOtherGroup) {
+      if (::geteuid() != 0) continue;  // only root may give a file a group it is not in
+      ASSERT_EQ(::chown(source.c_str(), static_cast<uid_t>(-1), ::getegid() == 65534 ? 100 : 65534), 0);
+    }
+    std::filesystem::remove(target);
+    platform::SaveOptions options;
+    options.ownFileOnly = true;
+    options.readersOf = {source, dir_ / "missing"};
+    ASSERT_TRUE(SaveWith(target, "page", options));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.expected);
+    std::filesystem::remove(source);
+  }
+  ::umask(oldMask);
+}
+
+// The log's save writes through a link that was there when the log was read, but never through
+// one that came later or leads elsewhere now: someone else chose where the entries would go.
+TEST_F(PosixSafeSaveTest, ASaveNeverWritesThroughALinkThatWasNotThereWhenTheFileWasRead) {
+  const std::string real = dir_ / "real.dat";
+  const std::string victim = dir_ / "victim";
+  struct Case {
+    const char* what;
+    bool linkWhenRead;  // diet.dat a link to real.dat when it was read
+    std::function<void()> change;
+    const char* written;  // the file that holds the new bytes, or nullptr
+  };
+  const Case cases[] = {
+      {"a plain file, still plain", false, [] {}, "diet.dat"},
+      {"a plain file, now a link to another file",
+       false,
+       [&] {
+         std::filesystem::remove(path_);
+         ASSERT_EQ(::symlink(victim.c_str(), path_.c_str()), 0);
+       },
+       nullptr},
+      {"a link, unchanged", true, [] {}, "real.dat"},
+      {"a link, now leading elsewhere",
+       true,
+       [&] {
+         std::filesystem::remove(path_);
+         ASSERT_EQ(::symlink(victim.c_str(), path_.c_str()), 0);
+       },
+       nullptr},
+      {"a link, now a plain file",
+       true,
+       [&] {
+         std::filesystem::remove(path_);
+         ASSERT_TRUE(WriteBytes(path_, "plain"));
+       },
+       "diet.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& file : {path_, real}) std::filesystem::remove(file);
+    ASSERT_TRUE(WriteBytes(victim, "the victim's"));
+    ASSERT_TRUE(WriteBytes(real, "old"));
+    if (c.linkWhenRead) {
+      ASSERT_EQ(::symlink("real.dat", path_.c_str()), 0);
+    } else {
+      ASSERT_TRUE(WriteBytes(path_, "old"));
+    }
+    platform::SaveOptions options;
+    options.expectedTarget = platform::SaveTargetOf(path_);
+    ASSERT_FALSE(options.expectedTarget.empty());
+    c.change();
+    errno = 0;
+    const bool saved = SaveWith(path_, "new", options);
+    EXPECT_EQ(ReadBytes(victim), "the victim's");
+    if (c.written != nullptr) {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(ReadBytes(dir_ / c.written), "new");
+    } else {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(errno, platform::kErrorTargetMoved);
+    }
+  }
+}
+
+
 TEST(PosixFileModesTest, ReadOnlyTargetIsNotReplaced) {
   TempDir dir;
   Report(RunAsOrdinaryUser(dir, ReadOnlyTargetBody));

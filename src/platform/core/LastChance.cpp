@@ -5,6 +5,7 @@
 
 #include "platform/LastChance.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -21,14 +22,20 @@ std::function<void()>& Handler() {
   return *handler;
 }
 
+std::atomic<bool> g_ran{false};
+
 }  // namespace
 
+bool LastChanceHasRun() { return g_ran; }
+
 void RunLastChance() {
+  g_ran = true;
   const std::function<void()> handler = std::exchange(Handler(), {});
   if (handler) handler();
 }
 
 void SetLastChanceHandler(std::function<void()> handler) {
+  if (handler) g_ran = false;  // a new chance to come
   Handler() = std::move(handler);
   static const bool registered = std::atexit([] { RunLastChance(); }) == 0;
   (void)registered;

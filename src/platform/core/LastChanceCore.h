@@ -6,5 +6,8 @@
 namespace platform {
 
 void RunLastChance();
+// Whether RunLastChance has been called since the last handler was set: the process is
+// ending, and nothing may wait.
+bool LastChanceHasRun();
 
 }  // namespace platform

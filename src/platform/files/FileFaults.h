@@ -17,6 +17,7 @@ enum class FileOp {
   Backup,   // making the backup of the replaced version: its hard link, or creating its copy
   Read,     // each read call of ReadTextFile and ReadTextFileInPieces
   Hold,     // marking the new temporary file as this save's own, against other saves' tidying
+  Lock,     // each try to take the folder's save lock (EAGAIN: another save holds it)
 };
 
 // The hook is asked before each such call; a positive result is taken as the call's errno and

@@ -83,6 +83,8 @@ struct FileInfo {
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
   std::uint64_t size = 0;  // in bytes, for a regular file
+  bool link = false;        // a symbolic link (POSIX: kind Other) or another reparse point (Windows)
+  std::uint64_t names = 1;  // its hard links, when that could be told
 };
 
 // What a new file is for, which decides its first permissions or attributes.
@@ -95,8 +97,8 @@ enum class NewFile {
 // ---- folders and names ------------------------------------------------------------------
 
 // The folder and the name of the file a save of `path` replaces (POSIX: at the end of any
-// symbolic links). EISDIR when `path` names no file in a folder.
-bool SplitSaveTarget(const std::string& path, std::string& folder, std::string& name);
+// symbolic links, unless `followLinks` is false). EISDIR when `path` names no file in a folder.
+bool SplitSaveTarget(const std::string& path, std::string& folder, std::string& name, bool followLinks = true);
 bool OpenFolder(const std::string& path, Folder& folder);
 // The path of `name` in the folder, as the program shows it.
 std::string PathIn(const Folder& folder, const std::string& name);
@@ -104,6 +106,9 @@ std::string PathIn(const Folder& folder, const std::string& name);
 bool LookAt(const Folder& folder, const std::string& name, FileInfo& info);
 // Whether the user may replace the file (POSIX: write access; Windows: no read-only attribute).
 bool MayReplace(const Folder& folder, const std::string& name, const FileInfo& info);
+// Whether the file belongs to the user who saves (POSIX: the effective user owns it; Windows,
+// where a new file takes its folder's rights anyway: always).
+bool OwnedBySaver(const FileInfo& info);
 // Opens the file that a save replaces, to read it; `reader` stays closed when it cannot be
 // read. False (with errno) when it is no file on a disk and must not be replaced.
 bool OpenToRead(const Folder& folder, const std::string& name, File& reader);
@@ -115,6 +120,11 @@ bool IdOf(NativeFile file, FileId& id);
 // mode, ACL and extended attributes, Windows its attributes. On failure nothing is left.
 bool CreateNew(const Folder& folder, const std::string& name, NewFile purpose, const FileInfo* like,
                NativeFile likeReader, File& out);
+// Makes the new file readable by no one who could not read every one of `sources` (paths,
+// through links), since it holds their text. POSIX: the group's and others' read and write
+// bits go where a source withholds them (the group's also where a source's group is another);
+// Windows has no such bits: nothing changes. A source that cannot be looked at limits nothing.
+bool LimitReaders(NativeFile file, const std::vector<std::string>& sources);
 // The last touch of a backup copy, once its bytes are written: on Windows it keeps the copied
 // file's modification time, as the system's own copy does; on POSIX a copy is a new file.
 bool FinishCopy(NativeFile from, NativeFile copy);
@@ -140,6 +150,10 @@ inline constexpr char kFolderLockName[] = ".girthminder-save.lock";
 // another program holds `to` open for now (Windows), which may pass.
 // Windows moves the file through `hold`, or lets it go first where it cannot.
 bool Replace(const Folder& folder, File& hold, const std::string& from, const std::string& to);
+// Swaps the files at the two names in one step (POSIX: renameat2 with RENAME_EXCHANGE), so that
+// the file a move replaced can be looked at afterwards. EOPNOTSUPP where the system or the file
+// system cannot (Windows; some file systems), ENOENT when either name is missing.
+bool Exchange(const Folder& folder, const std::string& from, const std::string& to);
 bool Remove(const Folder& folder, const std::string& name);
 bool SyncFolder(const Folder& folder);
 

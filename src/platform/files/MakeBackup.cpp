@@ -44,12 +44,13 @@ bool NoLinkHere(int error) {
 }  // namespace
 
 std::string MakeBackup(const Folder& folder, const std::string& name, NativeFile reader, const FileInfo& old,
-                       std::int64_t now, std::string_view suffix) {
+                       std::int64_t now, std::string_view suffix, const std::string& from) {
+  const std::string& source = from.empty() ? name : from;
   for (int sequence = 0; sequence <= kMaxStampSequence; ++sequence) {
     std::string backup = StampedName(name, now, sequence, suffix);
     if (const int fault = InjectedFault(FileOp::Backup)) {
       errno = fault;
-    } else if (LinkNew(folder, name, backup)) {
+    } else if (LinkNew(folder, source, backup)) {
       return backup;
     }
     if (errno == EEXIST) continue;  // a save within the same second: the next number

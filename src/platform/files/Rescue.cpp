@@ -22,12 +22,25 @@ namespace {
 // In the temporary folder, which others share, the name says whose file it is.
 constexpr std::string_view kTemporaryPrefix = "girthminder-";
 
+// In a folder that others share, names that others could take first: each try draws a new
+// random part, as many times as it takes (a name is one of 62^6).
+constexpr int kSharedFolderTries = 10000;
+
+// The name of the `attempt`th try: in the program's own folder the time and a sequence number,
+// as a backup's; in a shared folder the time and a random part, so that no one can take the
+// names in advance.
+std::string RescueName(const std::string& baseName, std::int64_t now, int attempt, bool shared) {
+  if (!shared) return StampedName(baseName, now, attempt, kRescueSuffix);
+  return StampedName(baseName, now, 0, "-" + files::RandomLetters() + std::string(kRescueSuffix));
+}
+
 // Writes the rescue as a new private file in `folder`; its path, or empty (errno tells why, and
-// nothing is left behind).
-std::string WriteRescueIn(const files::Folder& folder, const std::string& baseName, std::int64_t now,
+// nothing is left behind). The file is created where no file or link is, never through one.
+std::string WriteRescueIn(const files::Folder& folder, const std::string& baseName, std::int64_t now, bool shared,
                           const ByteSource& source) {
-  for (int sequence = 0; sequence <= kMaxStampSequence; ++sequence) {
-    const std::string name = StampedName(baseName, now, sequence, kRescueSuffix);
+  const int tries = shared ? kSharedFolderTries : kMaxStampSequence + 1;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    const std::string name = RescueName(baseName, now, attempt, shared);
     files::File file;
     if (!files::CreateNew(folder, name, files::NewFile::Private, nullptr, files::kNoFile, file)) {
       if (errno == EEXIST) continue;
@@ -78,7 +91,7 @@ std::string SaveRescueFile(std::string_view baseName, std::int64_t now, const By
     if ((!place.ours || files::MakeFolders(place.folder)) && files::OpenFolder(place.folder, folder)) {
       const std::string name =
           place.ours ? std::string(baseName) : std::string(kTemporaryPrefix) + std::string(baseName);
-      std::string path = WriteRescueIn(folder, name, now, source);
+      std::string path = WriteRescueIn(folder, name, now, !place.ours, source);
       if (!path.empty()) return path;
     }
     error = errno != 0 ? errno : EIO;

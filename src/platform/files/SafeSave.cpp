@@ -27,9 +27,16 @@ using files::NativeFile;
 // Looks at the file a save would replace and opens it, for its metadata and to compare the
 // new bytes with. False (with errno) when it must not be replaced. One that cannot be read, or
 // that is no longer the file just looked at, is simply not compared: `reader` stays closed.
-bool OpenReplaced(const Folder& folder, const std::string& name, FileInfo& old, File& reader) {
+bool OpenReplaced(const Folder& folder, const std::string& name, FileInfo& old, File& reader, bool ownFileOnly) {
   if (!files::LookAt(folder, name, old)) return false;
   if (old.kind == files::FileKind::None) return true;
+  // A link, a file with other names or another user's file: replacing it would write where
+  // someone else chose, or hand them what is written.
+  if (ownFileOnly &&
+      (old.link || (old.kind == files::FileKind::Regular && (old.names > 1 || !files::OwnedBySaver(old))))) {
+    errno = kErrorNotOwnFile;
+    return false;
+  }
   if (old.kind != files::FileKind::Regular) {
     errno = old.kind == files::FileKind::Directory ? EISDIR : EINVAL;
     return false;
@@ -121,11 +128,16 @@ bool FillTemporary(File& file, NativeFile reader, const ByteSource& source, bool
   return files::CloseFile(file.Release());
 }
 
-// How long a save waits, in small steps, for another save in the same folder: for the folder's
-// save lock, and on Windows for a move that the other program's open file refuses. A save
-// takes well under this, even for a log of a million entries.
+// A save waits in small steps: for the folder's save lock as long as another save holds it,
+// and on Windows for a move that the other program's open file refuses, kWaitSteps times.
 constexpr int kWaitStepMilliseconds = 20;
 constexpr int kWaitSteps = 100;
+
+void WaitOneStep() {
+  const int saved = errno;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMilliseconds));
+  errno = saved;
+}
 
 // Calls `step` until it succeeds, or fails with an errno other than `passing`, or kWaitSteps
 // tries have failed with `passing`, waiting kWaitStepMilliseconds between tries.
@@ -133,9 +145,33 @@ bool RetryWhile(int passing, const std::function<bool()>& step) {
   for (int tries = 1;; ++tries) {
     if (step()) return true;
     if (errno != passing || tries >= kWaitSteps) return false;
-    const int saved = errno;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMilliseconds));
-    errno = saved;
+    WaitOneStep();
+  }
+}
+
+enum class Turn {
+  Ours,     // the folder's save lock is held
+  NoLock,   // the folder cannot be locked: the save goes on and checks what it replaces
+  Stopped,  // the wait was stopped (errno ECANCELED)
+};
+
+// Takes the folder's save lock, waiting as long as another save holds it: a lock goes with
+// its process, so only a save still running keeps this one waiting.
+Turn WaitForTurn(const Folder& folder, File& lock, const std::function<bool(int)>& whileWaiting) {
+  for (int waited = 0;;) {
+    if (const int fault = InjectedFault(FileOp::Lock)) {
+      errno = fault;
+    } else if (files::TryLockFolder(folder, lock)) {
+      return Turn::Ours;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return Turn::NoLock;
+    if (whileWaiting && !whileWaiting(waited)) {
+      errno = ECANCELED;
+      return Turn::Stopped;
+    }
+    WaitOneStep();
+    waited += kWaitStepMilliseconds;
   }
 }
 
@@ -151,12 +187,75 @@ bool MoveIntoPlace(const Folder& folder, File& hold, const std::string& tempName
   });
 }
 
+// Backs up the version at `at` (named after `name`) when it is not the one `backedUp`
+// describes, which a backup holds already: without the folder's lock another save may have
+// put its version there meanwhile. True when nothing needed keeping or it is kept.
+bool KeepIfNotBackedUp(const Folder& folder, const std::string& name, const std::string& at,
+                       const FileInfo& backedUp, const SaveOptions& options) {
+  FileInfo there;
+  if (!files::LookAt(folder, at, there)) return false;
+  if (there.kind != files::FileKind::Regular || there.size == 0) return true;
+  if (backedUp.kind != files::FileKind::None && there.identified && backedUp.identified && there.id == backedUp.id)
+    return true;
+  File reader;
+  if (!files::OpenToRead(folder, at, reader)) return false;
+  return !files::MakeBackup(folder, name, reader.Get(), there, options.now,
+                            options.dropsOldBytes ? kKeptBackupSuffix : kBackupSuffix, at)
+              .empty();
+}
+
+// The move when the folder could not be locked. Where the system can swap the two files in one
+// step, the file replaced is looked at after the move, at the temporary name, and kept when it
+// is not the version already backed up; elsewhere the look comes just before the move.
+bool MoveUnlocked(const Folder& folder, File& hold, const std::string& tempName, const std::string& name,
+                  const FileInfo& backedUp, const SaveOptions& options) {
+  return RetryWhile(EBUSY, [&] {
+    if (const int fault = InjectedFault(FileOp::Rename)) {
+      errno = fault;
+      return false;
+    }
+    if (files::Exchange(folder, tempName, name)) {
+      if (!options.keepBackup || KeepIfNotBackedUp(folder, name, tempName, backedUp, options)) {
+        files::Remove(folder, tempName);
+        return true;
+      }
+      // The replaced version could not be kept: it goes back, and the save fails.
+      const int error = errno;
+      files::Exchange(folder, tempName, name);
+      errno = error != EBUSY ? error : EIO;
+      return false;
+    }
+    if (errno != EOPNOTSUPP && errno != ENOENT) return false;
+    if (options.keepBackup && !KeepIfNotBackedUp(folder, name, name, backedUp, options)) return false;
+    return files::Replace(folder, hold, tempName, name);
+  });
+}
+
 }  // namespace
+
+std::string SaveTargetOf(const std::string& path) {
+  std::string folder;
+  std::string name;
+  if (!files::SplitSaveTarget(path, folder, name)) return {};
+  return files::PathIn(Folder{folder, File()}, name);
+}
 
 bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptions& options) {
   std::string folderPath;
   std::string name;
-  if (!files::SplitSaveTarget(path, folderPath, name)) return false;
+  if (!files::SplitSaveTarget(path, folderPath, name, !options.ownFileOnly)) return false;
+  if (!options.expectedTarget.empty()) {
+    // A link now that was not there when the file was read, or that leads elsewhere: someone
+    // else chose where these bytes would go.
+    std::string linkFolder;
+    std::string linkName;
+    const bool isLinkNow = files::SplitSaveTarget(path, linkFolder, linkName, false) &&
+                           (linkFolder != folderPath || linkName != name);
+    if (isLinkNow && files::PathIn(Folder{folderPath, File()}, name) != options.expectedTarget) {
+      errno = kErrorTargetMoved;
+      return false;
+    }
+  }
   // The folder is opened before anything changes, so that only its final sync can fail after
   // the rename.
   if (const int fault = InjectedFault(FileOp::SyncDir)) {
@@ -166,7 +265,8 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
   Folder folder;
   FileInfo old;
   File reader;
-  if (!files::OpenFolder(folderPath, folder) || !OpenReplaced(folder, name, old, reader)) return false;
+  if (!files::OpenFolder(folderPath, folder) || !OpenReplaced(folder, name, old, reader, options.ownFileOnly))
+    return false;
   const FileInfo* replaced = old.kind == files::FileKind::None ? nullptr : &old;
 
   File temp;
@@ -184,6 +284,7 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
     errno = error != 0 ? error : EIO;
     return false;
   };
+  if (!options.readersOf.empty() && !files::LimitReaders(temp.Get(), options.readersOf)) return discard(errno);
   // Running out of memory (the source's own, or the buffers here) is a failed save like any
   // other: nothing is left behind, and errno is ENOMEM. Any other exception leaves nothing
   // behind either and goes on.
@@ -199,17 +300,17 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
   }
 
   // Another save in this folder (a second window on the same log) waits until this one has
-  // made its backup and moved its file, so that each keeps the version the other wrote. A
-  // folder that cannot be locked, or a lock held too long, does not stop the save. The old
-  // file is let go while waiting: on Windows the other save cannot move its file over it
+  // made its backup and moved its file, so that each keeps the version the other wrote. The
+  // old file is let go while waiting: on Windows the other save cannot move its file over it
   // while it is open.
   reader.Reset();
   File folderLock;
-  RetryWhile(EAGAIN, [&] { return files::TryLockFolder(folder, folderLock); });
+  const Turn turn = WaitForTurn(folder, folderLock, options.whileWaiting);
+  if (turn == Turn::Stopped) return discard(ECANCELED);
 
   // The file there now is the version to keep: the other save may have replaced the one read.
   FileInfo current;
-  if (!OpenReplaced(folder, name, current, reader)) return discard(errno);
+  if (!OpenReplaced(folder, name, current, reader, options.ownFileOnly)) return discard(errno);
   const bool sameFileAsRead = old.identified && current.identified && current.id == old.id;
   // No backup when the bytes are those already there, in the very file that is still there,
   // nor of an empty file (the one made at the first start).
@@ -223,7 +324,9 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
     if (backup.empty()) return discard(errno);
   }
   reader.Reset();  // the move replaces the file it reads
-  if (!MoveIntoPlace(folder, hold, tempName, name)) return discard(errno);
+  const bool moved = turn == Turn::Ours ? MoveIntoPlace(folder, hold, tempName, name)
+                                        : MoveUnlocked(folder, hold, tempName, name, current, options);
+  if (!moved) return discard(errno);
   hold.Reset();
   files::TidyFolder(folder, name, options.keepBackup, options.now, backup);
   folderLock.Reset();

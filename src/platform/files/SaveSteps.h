@@ -75,6 +75,8 @@ class ChunkedWriter {
 // Temporary files are ".<name>.tmp-" and six letters or digits: a name no user picks, so that
 // those left by a save that was killed can be recognised and removed later.
 std::string NewTemporaryName(const std::string& name);
+// Six random letters or digits, a new draw each time.
+std::string RandomLetters();
 bool IsTemporaryOf(const std::string& name, std::string_view candidate);
 
 // Removes the temporary files that saves killed before their rename left beside the file
@@ -86,8 +88,9 @@ void TidyFolder(const Folder& folder, const std::string& name, bool pruneBackups
 
 // Keeps the file `name` (the regular file `old`, readable through `reader` or not) under a new
 // backup name ending in `suffix`: a hard link, or a copy where no link can be made. Gives the
-// backup's name, empty on failure (errno tells why).
+// backup's name, empty on failure (errno tells why). The file may stand at another name,
+// `from`, for now; the backup is still named after `name`.
 std::string MakeBackup(const Folder& folder, const std::string& name, NativeFile reader, const FileInfo& old,
-                       std::int64_t now, std::string_view suffix);
+                       std::int64_t now, std::string_view suffix, const std::string& from = {});
 
 }  // namespace platform::files

@@ -33,7 +33,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/files/SaveRefusals.h"
 #include "platform/files/TextMode.h"
 
 namespace platform {
@@ -87,6 +89,21 @@ struct SaveOptions {
   // read): the backup of that file is then a kept one (Backups.h), which pruning never
   // removes. No backup is made of an empty file.
   bool dropsOldBytes = false;
+  // Only a plain file of the user's own is replaced: never a symbolic link (which the save would
+  // follow), a file with other hard links, or another user's file (kErrorNotOwnFile).
+  bool ownFileOnly = false;
+  // What SaveTargetOf gave for the path when its file was read, or empty. A save that would
+  // now write through a link that was not there then, or that led elsewhere, is refused
+  // (kErrorTargetMoved); the path no longer being a link is no reason to refuse.
+  std::string expectedTarget;
+  // The files whose text the new file holds: it gets no reader who could not read them all
+  // (FileSystem.h: LimitReaders).
+  std::vector<std::string> readersOf;
+  // While another save in the folder holds the folder's save lock, called about every 20 ms
+  // with the milliseconds waited so far. Returning false stops the wait: the save fails with
+  // ECANCELED and changes nothing. Empty: the save waits as long as the other one runs (a lock
+  // goes with its process, so a save that was killed holds nobody up).
+  std::function<bool(int waitedMilliseconds)> whileWaiting;
 };
 
 // Replaces the file with the bytes of `source`, safely: a temporary file beside the target is
@@ -104,8 +121,16 @@ struct SaveOptions {
 // holds its own temporary file until it is in place (FileSystem.h: HoldNew), and only one that
 // no running save holds is removed. Two saves of files in one folder take turns for the backup
 // and the move, and each backs up the file it finds there then, so that each keeps the version
-// the other wrote.
+// the other wrote; a save waits for its turn as long as the other save runs (see
+// SaveOptions::whileWaiting). Where the folder cannot be locked at all, the save still keeps
+// the version it replaced: it looks, after the move where the system can swap two files in one
+// step and just before it elsewhere, whether the file replaced is the one backed up, and
+// backs that one up as well when it is not.
 bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptions& options = {});
+
+// Where a save of `path` writes: the path at the end of its symbolic links (POSIX), or the path
+// itself (Windows, where links are replaced, not followed); empty when that cannot be told.
+std::string SaveTargetOf(const std::string& path);
 
 // SaveFile of `text` encoded in text mode.
 bool SaveTextFile(const std::string& path, std::string_view text);

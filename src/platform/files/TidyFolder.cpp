@@ -22,13 +22,15 @@ bool IsSuffixChar(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 
 }  // namespace
 
-std::string NewTemporaryName(const std::string& name) {
+std::string RandomLetters() {
   static std::mt19937_64 generator{
       std::random_device{}() ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
-  std::string suffix(kSuffixLength, '\0');
-  for (char& c : suffix) c = kSuffixChars[generator() % (sizeof kSuffixChars - 1)];
-  return TemporaryPrefix(name) + suffix;
+  std::string letters(kSuffixLength, '\0');
+  for (char& c : letters) c = kSuffixChars[generator() % (sizeof kSuffixChars - 1)];
+  return letters;
 }
+
+std::string NewTemporaryName(const std::string& name) { return TemporaryPrefix(name) + RandomLetters(); }
 
 bool IsTemporaryOf(const std::string& name, std::string_view candidate) {
   const std::string prefix = TemporaryPrefix(name);

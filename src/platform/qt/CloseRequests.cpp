@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/Dialog.h"
+#include "platform/SaveWait.h"
 #include "platform/WinApp.h"
 #include "platform/core/LastChanceCore.h"
 #include "platform/qt/DialogWindow.h"
@@ -43,6 +44,7 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 }  // namespace
 
 void RequestMainWindowClose() {
+  NoteEndRequested();  // a save waiting for its turn stops waiting
   CWinApp* app = AfxGetApp();
   CDialog* main = app ? app->m_pMainWnd : nullptr;
   if (!main || !main->Window()) return;

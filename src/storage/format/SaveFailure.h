@@ -5,6 +5,7 @@
 // its codes to errno), or kLogNotReadAtStart.
 
 #include <string>
+#include <string_view>
 
 namespace storage {
 
@@ -16,6 +17,7 @@ struct SaveFailureText {
   std::string what;  // a sentence: what the user can do about it; may be empty
 };
 
-SaveFailureText DescribeSaveFailure(int cause);
+// `fileName` is the file the save was for, as the texts name it.
+SaveFailureText DescribeSaveFailure(int cause, std::string_view fileName = "diet.dat");
 
 }  // namespace storage

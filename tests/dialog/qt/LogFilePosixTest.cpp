@@ -101,4 +101,28 @@ TEST_F(AsOrdinaryUser, LogInAReadOnlyFolderIsKeptWhole) {
   EXPECT_EQ(ReadFileBytes("diet.dat"), kExample);
 }
 
+// diet.dat swapped for a link while the window is open (another user of a shared folder, say):
+// the save does not write the log where that link leads, but keeps the entries in a rescue file
+// and says why.
+TEST_F(LogFileTest, ALogSwappedForALinkWhileTheWindowIsOpenIsNotWrittenThrough) {
+  WriteFileBytes("diet.dat", kExample);
+  WriteFileBytes("victim", "# the victim's shell settings\n");
+  OpenMain();
+  AddEntry({"2006-03-05", "1; touch $HOME/.owned #", "101", "40", "34", "58", "93"});
+  fs::remove("diet.dat");
+  fs::create_symlink("victim", "diet.dat");
+  CloseMain();
+  EXPECT_EQ(ReadFileBytes("victim"), "# the victim's shell settings\n");
+  EXPECT_TRUE(fs::is_symlink("diet.dat"));
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[0].text, "Save to File");
+  EXPECT_NE(m_boxes[1].text.find("diet.dat was not saved: it became a link to another file while the program was open"),
+            std::string::npos)
+      << m_boxes[1].text;
+  const auto rescued = RescueFiles();
+  ASSERT_EQ(rescued.size(), 1u);
+  EXPECT_NE(ReadFileBytes(rescued[0]).find("DATE=2006-03-05\r\n"), std::string::npos);
+  EXPECT_TRUE(Backups().empty()) << "nothing was backed up beside the link's target";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "QtDriver.h"
 #include "platform/core/LastChanceCore.h"
+#include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
 
 using namespace testing_support;
@@ -182,6 +183,43 @@ TEST_F(RescuePlacesTest, EachPlaceThatFailsGivesWayToTheNext) {
     fs::remove(rescue, ignored);
     fs::remove_all(logFolder / "diet.dat", ignored);
   }
+}
+
+// In the temporary folder, which every user shares, another user may make links at the names
+// a rescue would take (a hundred for each second): the rescue's name there carries a random
+// part, and it is made only where nothing is, never through a link.
+TEST_F(RescuePlacesTest, NamesTakenInAdvanceInTheTemporaryFolderDoNotStopTheRescue) {
+  const fs::path tmp = m_places / "tmp";
+  const fs::path victim = m_places / "victim";
+  WriteFileBytes(victim, "the victim's");
+  const fs::path passwordData = PasswordDataFolder();
+  const bool passwordHomeWritable =
+      !passwordData.empty() && access(passwordData.parent_path().parent_path().parent_path().c_str(), W_OK) == 0;
+  std::vector<fs::path> made;  // folders under the real home that the rescue may make
+  for (fs::path folder = passwordData; !passwordData.empty() && !fs::exists(folder); folder = folder.parent_path()) {
+    made.push_back(folder);
+  }
+  for (int sequence = 0; sequence <= platform::kMaxStampSequence; ++sequence) {
+    fs::create_symlink(victim, tmp / ("girthminder-" + platform::StampedName("diet.dat", m_now, sequence,
+                                                                             platform::kRescueSuffix)));
+  }
+  const ScopedVariable xdg("XDG_DATA_HOME", (m_places / "data").string());
+  const ScopedVariable home("HOME", (m_places / "home").string());
+  const ScopedVariable tmpVariable("TMPDIR", tmp.string());
+  OpenMain();
+  AddEntry(kAdded);
+  // Every data folder on a full disk: the save's write, then one in each data folder.
+  FillDisk(1 + 2 + (passwordHomeWritable ? 1 : 0));
+  CloseMain();
+  platform::SetFileFaultHook({});
+
+  const fs::path rescue = ExpectRescued("the disk is full.");
+  EXPECT_EQ(rescue.parent_path(), tmp);
+  EXPECT_EQ(rescue.filename().string().rfind("girthminder-diet.dat.", 0), 0u) << rescue;
+  EXPECT_FALSE(fs::is_symlink(rescue));
+  EXPECT_EQ(ReadFileBytes(victim), "the victim's");
+  std::error_code ignored;
+  for (const fs::path& folder : made) fs::remove(folder, ignored);  // only when empty
 }
 
 TEST_F(RescuePlacesTest, TheRescueIsOnDiskBeforeAnyBoxAndTheLastChanceSavesNothingMore) {

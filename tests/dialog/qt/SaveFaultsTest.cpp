@@ -240,9 +240,10 @@ TEST_F(SaveFaultsTest, AFailedReportAtAnyStepKeepsTheEarlierReportAndSaysSoOnce)
       counts, prepare, [&] { Click(IDC_REPORT); },
       [&](bool afterRename) {
         EXPECT_EQ(BoxesWith("Could not write to report file", "Error Log"), 1);
-        EXPECT_EQ(m_boxes.size(), 1u);
+        ASSERT_EQ(m_boxes.size(), 2u) << "the box that says why";
+        EXPECT_EQ(m_boxes[1].text.rfind("Report.htm was not written: ", 0), 0u) << m_boxes[1].text;
         EXPECT_EQ(ReadFileBytes("Report.htm"), afterRename ? newReport : earlier);
-        EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"}) << "the shell is asked all the same";
+        EXPECT_TRUE(m_opened.empty()) << "a report this run did not write was handed to the shell";
         EXPECT_EQ(Listing(), files) << "a temporary file was left";
       });
   Tell("report fault cases", cases);

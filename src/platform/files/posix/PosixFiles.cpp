@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -151,9 +152,9 @@ bool NameIsFile(int dirFd, const std::string& name, int fd) {
 
 bool CloseFile(NativeFile file) { return ::close(Fd(file)) == 0; }
 
-bool SplitSaveTarget(const std::string& path, std::string& folder, std::string& name) {
-  std::string target;
-  if (!ResolveLinks(path, target)) return false;
+bool SplitSaveTarget(const std::string& path, std::string& folder, std::string& name, bool followLinks) {
+  std::string target = path;
+  if (followLinks && !ResolveLinks(path, target)) return false;
   const auto slash = target.rfind('/');
   folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
   name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -185,12 +186,16 @@ bool LookAt(const Folder& folder, const std::string& name, FileInfo& info) {
   info.owner = st.st_uid;
   info.group = st.st_gid;
   info.size = static_cast<std::uint64_t>(st.st_size);
+  info.link = S_ISLNK(st.st_mode);
+  info.names = static_cast<std::uint64_t>(st.st_nlink);
   return true;
 }
 
 bool MayReplace(const Folder& folder, const std::string& name, const FileInfo&) {
   return ::faccessat(Fd(folder.handle.Get()), name.c_str(), W_OK, AT_EACCESS) == 0;
 }
+
+bool OwnedBySaver(const FileInfo& info) { return info.owner == ::geteuid(); }
 
 bool OpenToRead(const Folder& folder, const std::string& name, File& reader) {
   reader.Reset(
@@ -221,6 +226,21 @@ bool CreateNew(const Folder& folder, const std::string& name, NewFile purpose, c
     return false;
   }
   return true;
+}
+
+bool LimitReaders(NativeFile file, const std::vector<std::string>& sources) {
+  struct stat page {};
+  if (::fstat(Fd(file), &page) != 0) return false;
+  mode_t mode = page.st_mode & 07777;
+  for (const std::string& source : sources) {
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0) continue;
+    if ((st.st_mode & S_IROTH) == 0) mode &= ~mode_t{S_IRWXO};
+    // The page's group may read it only where its members could read the source.
+    const bool groupMayRead = (st.st_mode & S_IROTH) != 0 || ((st.st_mode & S_IRGRP) != 0 && st.st_gid == page.st_gid);
+    if (!groupMayRead) mode &= ~mode_t{S_IRWXG};
+  }
+  return mode == (page.st_mode & 07777) || ::fchmod(Fd(file), mode) == 0;
 }
 
 bool FinishCopy(NativeFile, NativeFile) { return true; }
@@ -274,6 +294,13 @@ bool TryLockFolder(const Folder& folder, File& lock) {
 bool Replace(const Folder& folder, File&, const std::string& from, const std::string& to) {
   const int dirFd = Fd(folder.handle.Get());
   return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0;
+}
+
+bool Exchange(const Folder& folder, const std::string& from, const std::string& to) {
+  const int dirFd = Fd(folder.handle.Get());
+  if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS) errno = EOPNOTSUPP;
+  return false;
 }
 
 bool Remove(const Folder& folder, const std::string& name) {

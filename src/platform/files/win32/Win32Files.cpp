@@ -81,8 +81,9 @@ File OpenForId(const std::wstring& path) {
 
 bool CloseFile(NativeFile file) { return CloseHandle(H(file)) || FailLast(); }
 
-// The folder keeps its trailing separator (or is empty, for the current one).
-bool SplitSaveTarget(const std::string& path, std::string& folder, std::string& name) {
+// The folder keeps its trailing separator (or is empty, for the current one). A link is the
+// file a save replaces here, never followed.
+bool SplitSaveTarget(const std::string& path, std::string& folder, std::string& name, bool) {
   const std::wstring target = WideFromBytes(path);
   const auto slash = target.find_last_of(L"\\/");
   const std::wstring wideName = slash == std::wstring::npos ? target : target.substr(slash + 1);
@@ -114,8 +115,11 @@ bool LookAt(const Folder& folder, const std::string& name, FileInfo& info) {
     info.kind = attributes & FILE_ATTRIBUTE_DEVICE ? FileKind::Other : FileKind::Regular;
   }
   info.mode = attributes;
+  info.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   const File file = OpenForId(path);
+  BY_HANDLE_FILE_INFORMATION byHandle{};
   info.identified = file.IsOpen() && IdOf(file.Get(), info.id);
+  if (file.IsOpen() && GetFileInformationByHandle(H(file.Get()), &byHandle)) info.names = byHandle.nNumberOfLinks;
   LARGE_INTEGER size{};
   if (info.kind == FileKind::Regular && file.IsOpen() && GetFileSizeEx(H(file.Get()), &size))
     info.size = static_cast<std::uint64_t>(size.QuadPart);
@@ -126,6 +130,9 @@ bool MayReplace(const Folder&, const std::string&, const FileInfo& info) {
   // A move would replace a file the user has marked read-only.
   return (info.mode & FILE_ATTRIBUTE_READONLY) == 0 || FailWith(EACCES);
 }
+
+// A new file takes the rights its folder gives new files, whoever owned the one it replaces.
+bool OwnedBySaver(const FileInfo&) { return true; }
 
 bool OpenToRead(const Folder& folder, const std::string& name, File& reader) {
   reader.Reset(Native(CreateFileW(WidePath(folder, name).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
@@ -193,6 +200,9 @@ bool TryLockFolder(const Folder& folder, File& lock) {
   return FailWith(error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ? EAGAIN : ErrnoOf(error));
 }
 
+// Windows gives a new file the rights of its folder, not bits to narrow.
+bool LimitReaders(NativeFile, const std::vector<std::string>&) { return true; }
+
 bool FinishCopy(NativeFile from, NativeFile copy) {
   FILETIME written{};
   if (GetFileTime(H(from), nullptr, nullptr, &written)) SetFileTime(H(copy), nullptr, nullptr, &written);
@@ -254,6 +264,9 @@ bool Replace(const Folder& folder, File& hold, const std::string& from, const st
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
          FailMove();
 }
+
+// No call swaps two files here.
+bool Exchange(const Folder&, const std::string&, const std::string&) { return FailWith(EOPNOTSUPP); }
 
 bool Remove(const Folder& folder, const std::string& name) {
   return DeleteFileW(WidePath(folder, name).c_str()) || FailLast();

@@ -294,14 +294,14 @@ TEST_F(LogFileTest, ASaveWaitsForAnotherWindowsSaveHoweverLongItTakes) {
   WriteFileBytes("diet.dat", kExample);
   OpenMain();
   AddEntry(kMarch);
-  const auto start = std::chrono::steady_clock::now();
   {
     OtherSave other(Dir());
+    const auto start = std::chrono::steady_clock::now();
     other.EndAfter(3000);
     CloseMain();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900))
+        << "the save did not wait for the other one";
   }
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900))
-      << "the save did not wait for the other one";
   const std::string saved = ReadFileBytes("diet.dat");
   EXPECT_EQ(saved.substr(0, kExample.size()), kExample);
   EXPECT_NE(saved.find("DATE=2006-03-05\r\n"), std::string::npos);

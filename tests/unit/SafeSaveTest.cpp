@@ -374,13 +374,14 @@ TEST_F(PosixSafeSaveTest, OnlyAPlainFileOfTheUsersOwnIsReplacedWhenAskedSo) {
     options.ownFileOnly = true;
     errno = 0;
     const bool saved = SaveWith(target, "report\n", options);
+    const int error = errno;
     EXPECT_EQ(saved, c.replaced);
     EXPECT_EQ(ReadBytes(victim), "the victim's");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "nothing")) << "the dangling link's target was made";
     if (c.replaced) {
       EXPECT_EQ(ReadBytes(target), "report\r\n");
     } else {
-      EXPECT_EQ(errno, platform::kErrorNotOwnFile);
+      EXPECT_EQ(error, platform::kErrorNotOwnFile);
       EXPECT_NE(ReadBytes(target), std::optional<std::string>("report\r\n"));
     }
     std::filesystem::remove(dir_ / "nothing");
@@ -479,13 +480,14 @@ TEST_F(PosixSafeSaveTest, ASaveNeverWritesThroughALinkThatWasNotThereWhenTheFile
     c.change();
     errno = 0;
     const bool saved = SaveWith(path_, "new", options);
+    const int error = errno;
     EXPECT_EQ(ReadBytes(victim), "the victim's");
     if (c.written != nullptr) {
       EXPECT_TRUE(saved);
       EXPECT_EQ(ReadBytes(dir_ / c.written), "new");
     } else {
       EXPECT_FALSE(saved);
-      EXPECT_EQ(errno, platform::kErrorTargetMoved);
+      EXPECT_EQ(error, platform::kErrorTargetMoved);
     }
   }
 }

@@ -158,20 +158,22 @@ enum class Turn {
 // Takes the folder's save lock, waiting as long as another save holds it: a lock goes with
 // its process, so only a save still running keeps this one waiting.
 Turn WaitForTurn(const Folder& folder, File& lock, const std::function<bool(int)>& whileWaiting) {
-  for (int waited = 0;;) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
     if (const int fault = InjectedFault(FileOp::Lock)) {
       errno = fault;
     } else if (files::TryLockFolder(folder, lock)) {
       return Turn::Ours;
     }
     if (errno == EINTR) continue;
+    const auto waited = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
     if (errno != EAGAIN) return Turn::NoLock;
     if (whileWaiting && !whileWaiting(waited)) {
       errno = ECANCELED;
       return Turn::Stopped;
     }
     WaitOneStep();
-    waited += kWaitStepMilliseconds;
   }
 }
 

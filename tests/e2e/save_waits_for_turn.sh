@@ -21,7 +21,12 @@ quit_while_another_saves() {
   start_app
   add_entry_by_keyboard "86.6" "36" "98" "107" "61.5" "42"
   confirm_added n
-  flock "$WORK" sleep 60 &
+  # The folder locked by a process of its own, as a save locks it; the lock goes with it.
+  (
+    exec 9<"$WORK"
+    flock -x 9
+    exec sleep 60
+  ) &
   LOCK_PID=$!
   sleep 0.3
   press Escape

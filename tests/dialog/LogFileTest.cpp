@@ -10,8 +10,8 @@
 
 #include "DialogFixture.h"
 #include "WorkedExample.h"
-#include "platform/files/Backups.h"
 #include "platform/SaveWait.h"
+#include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
 #include "platform/files/FileSystem.h"
 

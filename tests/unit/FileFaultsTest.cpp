@@ -8,8 +8,8 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -424,7 +424,6 @@ const ReadFaultRow kReadRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(ReadFaults, TextReadFaultsTest, ::testing::ValuesIn(kReadRows),
                          [](const ::testing::TestParamInfo<ReadFaultRow>& info) { return info.param.name; });
-
 
 // ---- taking turns with other saves --------------------------------------------------------
 

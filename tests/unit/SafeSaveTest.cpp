@@ -346,8 +346,7 @@ TEST_F(PosixSafeSaveTest, OnlyAPlainFileOfTheUsersOwnIsReplacedWhenAskedSo) {
   };
   const Case cases[] = {
       {"a symbolic link to another file", [&] { ASSERT_EQ(::symlink(victim.c_str(), target.c_str()), 0); }, false},
-      {"a dangling symbolic link", [&] { ASSERT_EQ(::symlink((dir_ / "nothing").c_str(), target.c_str()), 0); },
-       false},
+      {"a dangling symbolic link", [&] { ASSERT_EQ(::symlink((dir_ / "nothing").c_str(), target.c_str()), 0); }, false},
       {"a hard link of another file", [&] { ASSERT_EQ(::link(victim.c_str(), target.c_str()), 0); }, false},
       {"another user's file",
        [&] {
@@ -441,23 +440,20 @@ TEST_F(PosixSafeSaveTest, ASaveNeverWritesThroughALinkThatWasNotThereWhenTheFile
   };
   const Case cases[] = {
       {"a plain file, still plain", false, [] {}, "diet.dat"},
-      {"a plain file, now a link to another file",
-       false,
+      {"a plain file, now a link to another file", false,
        [&] {
          std::filesystem::remove(path_);
          ASSERT_EQ(::symlink(victim.c_str(), path_.c_str()), 0);
        },
        nullptr},
       {"a link, unchanged", true, [] {}, "real.dat"},
-      {"a link, now leading elsewhere",
-       true,
+      {"a link, now leading elsewhere", true,
        [&] {
          std::filesystem::remove(path_);
          ASSERT_EQ(::symlink(victim.c_str(), path_.c_str()), 0);
        },
        nullptr},
-      {"a link, now a plain file",
-       true,
+      {"a link, now a plain file", true,
        [&] {
          std::filesystem::remove(path_);
          ASSERT_TRUE(WriteBytes(path_, "plain"));
@@ -491,7 +487,6 @@ TEST_F(PosixSafeSaveTest, ASaveNeverWritesThroughALinkThatWasNotThereWhenTheFile
     }
   }
 }
-
 
 TEST(PosixFileModesTest, ReadOnlyTargetIsNotReplaced) {
   TempDir dir;

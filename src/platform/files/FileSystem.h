@@ -82,7 +82,7 @@ struct FileInfo {
   std::uint32_t mode = 0;
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
-  std::uint64_t size = 0;  // in bytes, for a regular file
+  std::uint64_t size = 0;   // in bytes, for a regular file
   bool link = false;        // a symbolic link (POSIX: kind Other) or another reparse point (Windows)
   std::uint64_t names = 1;  // its hard links, when that could be told
 };

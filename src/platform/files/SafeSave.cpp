@@ -189,11 +189,25 @@ bool MoveIntoPlace(const Folder& folder, File& hold, const std::string& tempName
   });
 }
 
+// Keeps the version `current` that the save is about to replace (read through `reader`) as a
+// backup, when asked to; `backup` is its name. None when the bytes written are those already
+// there, in the very file that was read (`old`), nor of an empty file (the one made at the
+// first start).
+bool BackUpReplaced(const Folder& folder, const std::string& name, NativeFile reader, const FileInfo& old,
+                    const FileInfo& current, bool same, const SaveOptions& options, std::string& backup) {
+  const bool sameFileAsRead = old.identified && current.identified && current.id == old.id;
+  if (!options.keepBackup || current.kind == files::FileKind::None || (same && sameFileAsRead) || current.size == 0)
+    return true;
+  backup = files::MakeBackup(folder, name, reader, current, options.now,
+                             options.dropsOldBytes ? kKeptBackupSuffix : kBackupSuffix);
+  return !backup.empty();
+}
+
 // Backs up the version at `at` (named after `name`) when it is not the one `backedUp`
 // describes, which a backup holds already: without the folder's lock another save may have
 // put its version there meanwhile. True when nothing needed keeping or it is kept.
-bool KeepIfNotBackedUp(const Folder& folder, const std::string& name, const std::string& at,
-                       const FileInfo& backedUp, const SaveOptions& options) {
+bool KeepIfNotBackedUp(const Folder& folder, const std::string& name, const std::string& at, const FileInfo& backedUp,
+                       const SaveOptions& options) {
   FileInfo there;
   if (!files::LookAt(folder, at, there)) return false;
   if (there.kind != files::FileKind::Regular || there.size == 0) return true;
@@ -233,6 +247,23 @@ bool MoveUnlocked(const Folder& folder, File& hold, const std::string& tempName,
   });
 }
 
+// The folder and the name of the file that a save of `path` replaces. False (with errno) when
+// the path leads through a link that was not there when the file was read, or that leads
+// elsewhere now: someone else chose where these bytes would go.
+bool FindTarget(const std::string& path, const SaveOptions& options, std::string& folderPath, std::string& name) {
+  if (!files::SplitSaveTarget(path, folderPath, name, !options.ownFileOnly)) return false;
+  if (options.expectedTarget.empty()) return true;
+  std::string linkFolder;
+  std::string linkName;
+  const bool isLinkNow =
+      files::SplitSaveTarget(path, linkFolder, linkName, false) && (linkFolder != folderPath || linkName != name);
+  if (isLinkNow && files::PathIn(Folder{folderPath, File()}, name) != options.expectedTarget) {
+    errno = kErrorTargetMoved;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string SaveTargetOf(const std::string& path) {
@@ -245,19 +276,7 @@ std::string SaveTargetOf(const std::string& path) {
 bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptions& options) {
   std::string folderPath;
   std::string name;
-  if (!files::SplitSaveTarget(path, folderPath, name, !options.ownFileOnly)) return false;
-  if (!options.expectedTarget.empty()) {
-    // A link now that was not there when the file was read, or that leads elsewhere: someone
-    // else chose where these bytes would go.
-    std::string linkFolder;
-    std::string linkName;
-    const bool isLinkNow = files::SplitSaveTarget(path, linkFolder, linkName, false) &&
-                           (linkFolder != folderPath || linkName != name);
-    if (isLinkNow && files::PathIn(Folder{folderPath, File()}, name) != options.expectedTarget) {
-      errno = kErrorTargetMoved;
-      return false;
-    }
-  }
+  if (!FindTarget(path, options, folderPath, name)) return false;
   // The folder is opened before anything changes, so that only its final sync can fail after
   // the rename.
   if (const int fault = InjectedFault(FileOp::SyncDir)) {
@@ -313,17 +332,10 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
   // The file there now is the version to keep: the other save may have replaced the one read.
   FileInfo current;
   if (!OpenReplaced(folder, name, current, reader, options.ownFileOnly)) return discard(errno);
-  const bool sameFileAsRead = old.identified && current.identified && current.id == old.id;
-  // No backup when the bytes are those already there, in the very file that is still there,
-  // nor of an empty file (the one made at the first start).
-  if (options.keepBackup && current.kind != files::FileKind::None && !(same && sameFileAsRead) && current.size != 0) {
-    try {
-      backup = files::MakeBackup(folder, name, reader.Get(), current, options.now,
-                                 options.dropsOldBytes ? kKeptBackupSuffix : kBackupSuffix);
-    } catch (const std::bad_alloc&) {
-      return discard(ENOMEM);
-    }
-    if (backup.empty()) return discard(errno);
+  try {
+    if (!BackUpReplaced(folder, name, reader.Get(), old, current, same, options, backup)) return discard(errno);
+  } catch (const std::bad_alloc&) {
+    return discard(ENOMEM);
   }
   reader.Reset();  // the move replaces the file it reads
   const bool moved = turn == Turn::Ours ? MoveIntoPlace(folder, hold, tempName, name)

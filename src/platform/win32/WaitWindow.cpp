@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/WindowsHeaders.h"
 #include "platform/SaveWait.h"
+#include "platform/WindowsHeaders.h"
 #include "platform/core/WaitBackend.h"
 #include "platform/win32/Services.h"
 

@@ -42,7 +42,8 @@ constexpr Row kRows[] = {
     {platform::kErrorTargetMoved,
      "it became a link to another file while the program was open, so nothing was written through it.",
      "Find out who changed it, and put your log back in its place."},
-    {platform::kErrorNotOwnFile, "it is a link, a file with other names, or another user's file, so it was not replaced.",
+    {platform::kErrorNotOwnFile,
+     "it is a link, a file with other names, or another user's file, so it was not replaced.",
      "Remove or rename it, then try again."},
 };
 

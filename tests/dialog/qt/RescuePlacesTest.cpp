@@ -200,8 +200,8 @@ TEST_F(RescuePlacesTest, NamesTakenInAdvanceInTheTemporaryFolderDoNotStopTheResc
     made.push_back(folder);
   }
   for (int sequence = 0; sequence <= platform::kMaxStampSequence; ++sequence) {
-    fs::create_symlink(victim, tmp / ("girthminder-" + platform::StampedName("diet.dat", m_now, sequence,
-                                                                             platform::kRescueSuffix)));
+    fs::create_symlink(
+        victim, tmp / ("girthminder-" + platform::StampedName("diet.dat", m_now, sequence, platform::kRescueSuffix)));
   }
   const ScopedVariable xdg("XDG_DATA_HOME", (m_places / "data").string());
   const ScopedVariable home("HOME", (m_places / "home").string());

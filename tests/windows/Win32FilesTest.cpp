@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <set>
@@ -36,9 +37,9 @@ class Win32FilesTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetFileFaultHook({});
-    for (const auto& entry : fs::directory_iterator(dir_))
-      SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
     std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(dir_, ignored))
+      SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
     fs::remove_all(dir_, ignored);
   }
 
@@ -46,9 +47,17 @@ class Win32FilesTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  // Every name in the folder, a link that leads nowhere too (which std::filesystem skips).
   std::set<std::string> Listing() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((dir_ / "*").string().c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") names.insert(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
     return names;
   }
 
@@ -206,6 +215,216 @@ TEST_F(Win32FilesTest, ASaveWaitsWhileAnotherSaveInTheFolderHoldsItsLock) {
   EXPECT_GE(waited, std::chrono::milliseconds(300)) << "the save did not wait for the other one";
   EXPECT_EQ(Bytes(path_), "new");
   EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
+}
+
+// Names of the program's own files taken by something else (a link, a folder, someone's file),
+// in a folder of the test's own.
+class Win32ForeignNamesTest : public Win32FilesTest {
+ protected:
+  void TearDown() override {
+    // Deleting through a Unix link under Wine deletes what it leads to and leaves the link.
+    if (unixLinks_)
+      RunUnix(dir_.parent_path(), L"rm -rf " + dir_.filename().wstring(), [this] { return !fs::exists(dir_); });
+    Win32FilesTest::TearDown();
+  }
+
+  // Runs a Unix program in `folder`, as Wine runs one, until `done` holds: Wine gives no handle
+  // to wait on.
+  static bool RunUnix(const fs::path& folder, std::wstring command, const std::function<bool()>& done) {
+    const std::wstring program = L"Z:\\bin\\" + command.substr(0, command.find(L' '));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.wstring().c_str(),
+                        &startup, &process))
+      return false;
+    if (process.hProcess != nullptr) CloseHandle(process.hProcess);
+    if (process.hThread != nullptr) CloseHandle(process.hThread);
+    for (int wait = 0; !done(); ++wait) {
+      if (wait >= 1000) return false;
+      Sleep(10);
+    }
+    return true;
+  }
+
+  // Makes `link` in the folder a symbolic link to `target`, a name in the same folder. Windows
+  // makes it with CreateSymbolicLinkW; Wine 8's says it did and makes nothing, so there it is
+  // made by Unix's ln -s, as a user makes one in the Wine prefix's drive folder.
+  ::testing::AssertionResult MakeSymbolicLink(const std::string& link, const std::string& target) {
+    const fs::path at = dir_ / link;
+    if (CreateSymbolicLinkW(at.wstring().c_str(), fs::path(target).wstring().c_str(),
+                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+      const DWORD attributes = GetFileAttributesW(at.wstring().c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return ::testing::AssertionSuccess();
+    }
+    unixLinks_ = true;
+    if (RunUnix(dir_, L"ln -s " + fs::path(target).wstring() + L" " + fs::path(link).wstring(),
+                [this, &link] { return Listing().count(link) == 1; }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no symbolic link " << link << " could be made";
+  }
+
+  bool unixLinks_ = false;
+};
+
+// What stands at the folder's lock name instead of a lock.
+enum class Foreign { LinkToAFile, LinkToTheLog, LinkToNothing, HardLinkToTheLog, Folder, FileWithBytes, ReadOnlyFile };
+
+struct ForeignLockCase {
+  const char* name;
+  Foreign what;
+};
+
+void PrintTo(const ForeignLockCase& c, std::ostream* out) { *out << c.name; }
+
+class Win32ForeignLockTest : public Win32ForeignNamesTest, public ::testing::WithParamInterface<ForeignLockCase> {};
+
+// Something else at the name of the folder's save lock is neither written nor deleted, nor is
+// what it leads to: a save goes on, and two saves still take turns, on another name.
+TEST_P(Win32ForeignLockTest, IsLeftAloneAndSavesStillTakeTurns) {
+  ASSERT_TRUE(platform::SaveFileBytes(path_, "old"));
+  const std::string notes = (dir_ / "notes.txt").string();
+  { std::ofstream(notes, std::ios::binary) << "notes"; }
+  const fs::path lock = dir_ / platform::files::kFolderLockName;
+  const std::string lockPath = lock.string();
+  switch (GetParam().what) {
+    case Foreign::LinkToAFile:
+      ASSERT_TRUE(MakeSymbolicLink(platform::files::kFolderLockName, "notes.txt"));
+      break;
+    case Foreign::LinkToTheLog:
+      ASSERT_TRUE(MakeSymbolicLink(platform::files::kFolderLockName, "diet.dat"));
+      break;
+    case Foreign::LinkToNothing: {
+      // Made to a file that then goes: Wine lists no link that leads nowhere.
+      const std::string missing = (dir_ / "missing.txt").string();
+      std::ofstream(missing, std::ios::binary).close();
+      ASSERT_TRUE(MakeSymbolicLink(platform::files::kFolderLockName, "missing.txt"));
+      ASSERT_TRUE(DeleteFileA(missing.c_str()));
+      break;
+    }
+    case Foreign::HardLinkToTheLog:
+      ASSERT_TRUE(CreateHardLinkA(lockPath.c_str(), path_.c_str(), nullptr));
+      break;
+    case Foreign::Folder:
+      fs::create_directory(lock);
+      break;
+    case Foreign::FileWithBytes:
+      std::ofstream(lockPath, std::ios::binary) << "someone's notes";
+      break;
+    case Foreign::ReadOnlyFile:
+      std::ofstream(lockPath, std::ios::binary).close();
+      ASSERT_TRUE(SetFileAttributesA(lockPath.c_str(), FILE_ATTRIBUTE_READONLY));
+      break;
+  }
+  const std::set<std::string> before = Listing();
+  const auto leftAlone = [&] {
+    EXPECT_EQ(Listing(), before) << "a file was deleted or left behind";
+    EXPECT_EQ(Bytes(notes), "notes");
+    switch (GetParam().what) {
+      case Foreign::LinkToAFile:
+        EXPECT_EQ(Bytes(lockPath), "notes");
+        break;
+      case Foreign::LinkToTheLog:
+        EXPECT_EQ(Bytes(lockPath), Bytes(path_));
+        break;
+      case Foreign::LinkToNothing:  // nothing was made where it leads (the listing tells)
+        break;
+      case Foreign::HardLinkToTheLog:  // the version it named, which the saves replaced
+        EXPECT_EQ(Bytes(lockPath), "old");
+        break;
+      case Foreign::Folder:
+        EXPECT_TRUE(fs::is_directory(lock));
+        break;
+      case Foreign::FileWithBytes:
+        EXPECT_EQ(Bytes(lockPath), "someone's notes");
+        break;
+      case Foreign::ReadOnlyFile:
+        EXPECT_NE(GetFileAttributesA(lockPath.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        break;
+    }
+  };
+
+  EXPECT_TRUE(platform::SaveFileBytes(path_, "new")) << "an ordinary save failed";
+  EXPECT_EQ(Bytes(path_), "new");
+  {
+    SCOPED_TRACE("after an ordinary save");
+    leftAlone();
+  }
+
+  // Another save holds the folder's lock: a second one waits, and goes on once it is let go.
+  platform::files::Folder folder;
+  ASSERT_TRUE(platform::files::OpenFolder(dir_.string(), folder));
+  platform::files::File held;
+  platform::files::File second;
+  ASSERT_TRUE(platform::files::TryLockFolder(folder, held)) << "the folder could not be locked";
+  for (const std::string& name : Listing())
+    EXPECT_TRUE(before.count(name) == 1 || name.rfind(".girthminder-save", 0) == 0) << "the lock made " << name;
+  errno = 0;
+  EXPECT_FALSE(platform::files::TryLockFolder(folder, second));
+  EXPECT_EQ(errno, EAGAIN);
+  const HANDLE letGo = CreateThread(nullptr, 0, LetGoAfterAMoment, &held, 0, nullptr);
+  ASSERT_NE(letGo, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const bool saved = platform::SaveFileBytes(path_, "newer");
+  const auto waited = std::chrono::steady_clock::now() - start;
+  WaitForSingleObject(letGo, INFINITE);
+  CloseHandle(letGo);
+  EXPECT_TRUE(saved);
+  EXPECT_GE(waited, std::chrono::milliseconds(300)) << "the save did not wait for the other one";
+  EXPECT_EQ(Bytes(path_), "newer");
+  SCOPED_TRACE("after two saves that took turns");
+  leftAlone();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheLockName, Win32ForeignLockTest,
+                         ::testing::Values(ForeignLockCase{"LinkToAFile", Foreign::LinkToAFile},
+                                           ForeignLockCase{"LinkToTheLog", Foreign::LinkToTheLog},
+                                           ForeignLockCase{"LinkToNothing", Foreign::LinkToNothing},
+                                           ForeignLockCase{"HardLinkToTheLog", Foreign::HardLinkToTheLog},
+                                           ForeignLockCase{"Folder", Foreign::Folder},
+                                           ForeignLockCase{"FileWithBytes", Foreign::FileWithBytes},
+                                           ForeignLockCase{"ReadOnlyFile", Foreign::ReadOnlyFile}),
+                         [](const ::testing::TestParamInfo<ForeignLockCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The tidying after a save removes a killed save's temporary file and the backups that pruning
+// lets go; a link with such a name is not followed to delete the file it leads to.
+TEST_F(Win32ForeignNamesTest, LinksNamedAsTheSavesOwnFilesAreNotFollowedToDelete) {
+  constexpr std::int64_t kNow = 1'800'000'000;
+  constexpr std::int64_t kLongAgo = kNow - 400LL * 24 * 3600;
+  ASSERT_TRUE(platform::SaveFileBytes(path_, "old"));
+  const auto put = [this](const std::string& name, const std::string& bytes) {
+    std::ofstream((dir_ / name).string(), std::ios::binary) << bytes;
+  };
+  put("notes.txt", "notes");
+  put("other.txt", "other");
+  const std::string abandoned = ".diet.dat.tmp-Ab3xY9";
+  put(".diet.dat.tmp-Real00", "a killed save's bytes");
+  ASSERT_TRUE(MakeSymbolicLink(abandoned, "notes.txt"));
+  // Ten backups of today and the newest of a day long ago are kept; the older one of that day
+  // goes, and so does the oldest of today, once the save has made one more.
+  const std::string prunedLink = platform::StampedName("diet.dat", kLongAgo, 0, platform::kBackupSuffix);
+  put(platform::StampedName("diet.dat", kLongAgo, 1, platform::kBackupSuffix), "long ago");
+  for (int i = 0; i < platform::kBackupsKeptNewest; ++i)
+    put(platform::StampedName("diet.dat", kNow, i, platform::kBackupSuffix), "today");
+  ASSERT_TRUE(MakeSymbolicLink(prunedLink, "other.txt"));
+
+  platform::SaveOptions options;
+  options.keepBackup = true;
+  options.now = kNow;
+  ASSERT_TRUE(platform::SaveFile(
+      path_, [](const platform::ByteWriter& write) { return write("new"); }, options));
+  EXPECT_EQ(Bytes((dir_ / "notes.txt").string()), "notes");
+  EXPECT_EQ(Bytes((dir_ / "other.txt").string()), "other");
+  // The tidying did run: its own files went.
+  EXPECT_FALSE(fs::exists(dir_ / ".diet.dat.tmp-Real00"));
+  EXPECT_FALSE(fs::exists(dir_ / platform::StampedName("diet.dat", kNow, 0, platform::kBackupSuffix)));
+  EXPECT_EQ(
+      Bytes((dir_ / platform::StampedName("diet.dat", kNow, platform::kBackupsKeptNewest, platform::kBackupSuffix))
+                .string()),
+      "old");
 }
 
 TEST_F(Win32FilesTest, ABackupCopyKeepsTheModificationTimeAsTheSystemsCopyDoes) {

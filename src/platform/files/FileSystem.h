@@ -143,7 +143,9 @@ bool RemoveIfAbandoned(const Folder& folder, const std::string& name);
 // One step of waiting for the other saves in the folder: takes the folder's save lock into
 // `lock` if no other process holds it now. False with EAGAIN while another holds it, with
 // EOPNOTSUPP where the folder cannot be locked (some network file systems). POSIX locks the
-// folder itself; Windows holds a file named kFolderLockName in it, gone when let go.
+// folder itself; Windows holds an empty file named kFolderLockName in it, gone when let go,
+// or, where that name holds anything else (a link, a folder, someone's file), which is left
+// as it is, the first free one of a few numbered names after it.
 bool TryLockFolder(const Folder& folder, File& lock);
 inline constexpr char kFolderLockName[] = ".girthminder-save.lock";
 // Moves `from` (held as `hold`, when open) over `to` in one step, replacing it. EBUSY when

@@ -16,7 +16,10 @@
 //   seam's SyncDir steps are still asked where POSIX opens and syncs the folder;
 // - a folder cannot be locked, so two saves in one folder take turns through a hidden file
 //   in it (FileSystem.h's kFolderLockName), which only one save at a time can hold open and
-//   which goes when it is let go, also when the process ends;
+//   which goes when it is let go, also when the process ends; a name that holds anything but
+//   an empty file of its own is never written or deleted, and the next name is used;
+// - a name is deleted only when it is that name's own file, never what a link there leads to
+//   (Wine follows a link to a file whatever it is asked);
 // - there are no POSIX ACLs, owners, modes or extended attributes to carry over: the read-only
 //   attribute is respected (such a file is not replaced), the other attributes (hidden,
 //   system, archive) are kept, also by a backup copy, which keeps the modification time too,

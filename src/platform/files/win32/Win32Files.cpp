@@ -77,6 +77,43 @@ File OpenForId(const std::wstring& path) {
       Native(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
 }
 
+std::wstring_view LastPart(std::wstring_view path) {
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+// Whether `file`, opened by the name `name`, is that name's own file, not one a link there leads
+// to. Windows opens a link itself when asked (FILE_FLAG_OPEN_REPARSE_POINT); Wine follows a
+// link to a file whatever the flags say, shows it as a plain file, and deletes the file it
+// leads to when the handle deletes. Only the name of the file the handle has tells.
+bool IsNamedFile(HANDLE file, const std::wstring& name) {
+  std::vector<unsigned char> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+  if (!GetFileInformationByHandleEx(file, FileNameInfo, buffer.data(), static_cast<DWORD>(buffer.size()))) return false;
+  const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());  // NOLINT(*-reinterpret-cast): its layout
+  const std::wstring_view opened = LastPart({info->FileName, info->FileNameLength / sizeof(wchar_t)});
+  const std::wstring_view asked = LastPart(name);
+  return CompareStringOrdinal(opened.data(), static_cast<int>(opened.size()), asked.data(),
+                              static_cast<int>(asked.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Deletes the file open as `file` once it is closed.
+bool DeleteWhenClosed(HANDLE file) {
+  FILE_DISPOSITION_INFO dispose{TRUE};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose) != 0;
+}
+
+// Deletes the file at `name` in the folder, only when it is that name's own: a link there is
+// never followed to delete what it leads to (see IsNamedFile), and where the system opens the
+// link itself, the link is what goes. Fails with EACCES while another handle shares no deletion.
+bool DeleteNamedFile(const Folder& folder, const std::string& name) {
+  const std::wstring path = WidePath(folder, name);
+  const File file(Native(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+  if (!file.IsOpen()) return FailLast();
+  if (!IsNamedFile(H(file.Get()), path)) return FailWith(EPERM);
+  return DeleteWhenClosed(H(file.Get())) || FailLast();
+}
+
 }  // namespace
 
 bool CloseFile(NativeFile file) { return CloseHandle(H(file)) || FailLast(); }
@@ -182,22 +219,102 @@ bool HoldNew(const Folder& folder, const std::string& name, NativeFile written, 
   return FailWith(EAGAIN);
 }
 
-// A held file cannot be deleted: the system refuses with a sharing violation.
-bool RemoveIfAbandoned(const Folder& folder, const std::string& name) {
-  return DeleteFileW(WidePath(folder, name).c_str()) != 0;
+// A held file cannot be deleted: its hold shares no deletion, so opening it to delete fails.
+bool RemoveIfAbandoned(const Folder& folder, const std::string& name) { return DeleteNamedFile(folder, name); }
+
+namespace {
+
+// A folder itself cannot be locked here, so its save lock is a hidden, empty file in it that
+// only one handle at a time can have open (it shares nothing) and that goes with that handle:
+// closed by the save, or by the system when the process ends however it ends. A name that
+// holds anything else (a link, a folder, a file with bytes or more names, a read-only file)
+// is no lock of ours: it is left as it is, never written or deleted, and the next name is
+// tried. Every save tries the names in the same order, so two saves still meet on one.
+constexpr int kLockNames = 8;
+
+std::string LockName(int number) {
+  if (number == 0) return kFolderLockName;
+  return ".girthminder-save-" + std::to_string(number + 1) + ".lock";
 }
 
-// A folder itself cannot be locked here, so its save lock is a hidden file in it that only one
-// handle at a time can have open (it shares nothing) and that goes with that handle: closed by
-// the save, or by the system when the process ends however it ends.
-bool TryLockFolder(const Folder& folder, File& lock) {
-  lock.Reset(Native(
-      CreateFileW(WidePath(folder, kFolderLockName).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr)));
-  if (lock.IsOpen()) return true;
-  // Another save holds it, or the file of the save before is still being deleted.
+enum class LockTry { Taken, Busy, NotOurs, Failed };
+enum class AtLockName { Nothing, Lock, Busy, NotOurs, Failed };
+
+// Whether the file open as `file` at `path` is a lock of ours, or may become one.
+bool IsLockFile(HANDLE file, const std::wstring& path) {
+  constexpr DWORD kNotPlain =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY;
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+         (info.dwFileAttributes & kNotPlain) == 0 && info.nNumberOfLinks == 1 && info.nFileSizeHigh == 0 &&
+         info.nFileSizeLow == 0 && IsNamedFile(file, path);
+}
+
+// What is at `path` now, looked at through a handle that shuts no one out, so that a file a
+// link there leads to (the log itself) stays open to the save meanwhile. Busy: another save's
+// lock, which may be on its way out.
+AtLockName LookAtLockName(const std::wstring& path) {
+  const File look(Native(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+  if (look.IsOpen()) return IsLockFile(H(look.Get()), path) ? AtLockName::Lock : AtLockName::NotOurs;
   const DWORD error = GetLastError();
-  return FailWith(error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ? EAGAIN : ErrnoOf(error));
+  if (error == ERROR_FILE_NOT_FOUND) return AtLockName::Nothing;
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) return AtLockName::Busy;
+  errno = ErrnoOf(error);
+  return AtLockName::Failed;
+}
+
+LockTry TryLockAt(const std::wstring& path, File& lock) {
+  const AtLockName seen = LookAtLockName(path);
+  if (seen == AtLockName::Busy) return LockTry::Busy;
+  if (seen == AtLockName::NotOurs) return LockTry::NotOurs;
+  if (seen == AtLockName::Failed) return LockTry::Failed;
+  // A new file only where nothing is: Wine would follow a link to nothing and create the file
+  // it names.
+  constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
+  constexpr DWORD kFlags = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_OPEN_REPARSE_POINT;
+  const DWORD disposition = seen == AtLockName::Nothing ? CREATE_NEW : OPEN_EXISTING;
+  lock.Reset(Native(CreateFileW(path.c_str(), kAccess, 0, nullptr, disposition, kFlags, nullptr)));
+  if (!lock.IsOpen()) {
+    const DWORD error = GetLastError();
+    // Nothing to open, yet something there when created: another save's lock has just come,
+    // or a link to nothing, which stays so.
+    if (error == ERROR_FILE_EXISTS)
+      return LookAtLockName(path) == AtLockName::Nothing ? LockTry::NotOurs : LockTry::Busy;
+    // Another save holds it, or its lock has just gone.
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_FILE_NOT_FOUND)
+      return LockTry::Busy;
+    errno = ErrnoOf(error);
+    return LockTry::Failed;
+  }
+  // Looked at again through the lock: the name may have changed meanwhile.
+  if (!IsLockFile(H(lock.Get()), path)) {
+    lock.Reset();
+    return LockTry::NotOurs;
+  }
+  // Where the system cannot mark it, the empty file stays when let go, and a later save takes
+  // it again.
+  DeleteWhenClosed(H(lock.Get()));
+  return LockTry::Taken;
+}
+
+}  // namespace
+
+bool TryLockFolder(const Folder& folder, File& lock) {
+  for (int number = 0; number < kLockNames; ++number) {
+    switch (TryLockAt(WidePath(folder, LockName(number)), lock)) {
+      case LockTry::Taken:
+        return true;
+      case LockTry::Busy:
+        return FailWith(EAGAIN);
+      case LockTry::Failed:
+        return false;
+      case LockTry::NotOurs:
+        break;
+    }
+  }
+  // Every name is taken by something else: this folder cannot be locked.
+  return FailWith(EOPNOTSUPP);
 }
 
 // Windows gives a new file the rights of its folder, not bits to narrow.
@@ -268,9 +385,7 @@ bool Replace(const Folder& folder, File& hold, const std::string& from, const st
 // No call swaps two files here.
 bool Exchange(const Folder&, const std::string&, const std::string&) { return FailWith(EOPNOTSUPP); }
 
-bool Remove(const Folder& folder, const std::string& name) {
-  return DeleteFileW(WidePath(folder, name).c_str()) || FailLast();
-}
+bool Remove(const Folder& folder, const std::string& name) { return DeleteNamedFile(folder, name); }
 
 // The write-through move is as far as Windows goes: there is no folder to sync.
 bool SyncFolder(const Folder&) { return true; }

@@ -641,29 +641,54 @@ TEST_F(Win32FilesTest, RescueFileGoesToTheFirstPlaceThatTakesIt) {
     return length == 0 || length >= sizeof value ? std::string() : std::string(value, length);
   };
   const std::string oldLocal = keep("LOCALAPPDATA"), oldRoaming = keep("APPDATA"), oldTmp = keep("TMP");
+  // In the temporary folder, which other users share, the name carries a random part: the
+  // names of the second taken in advance by someone else stop nothing.
+  const auto takeTheSecondsNames = [&] {
+    for (int sequence = 0; sequence <= platform::kMaxStampSequence; ++sequence)
+      std::ofstream(temp /
+                    ("girthminder-" + platform::StampedName("diet.dat", kNow, sequence, platform::kRescueSuffix)))
+          << "someone else's";
+  };
+  const std::string inTemp = "girthminder-" + platform::StampedName("diet.dat", kNow, 0, "-");
   const struct {
     const char* what;
     fs::path localAppData;
     fs::path appData;
-    fs::path expected;
+    fs::path expected;  // in the temporary folder: the name's start
+    std::function<void()> before;
   } cases[] = {
-      {"LOCALAPPDATA takes it", local, roaming, local / "girthminder" / name},
-      {"LOCALAPPDATA names a file", aFile, roaming, roaming / "girthminder" / name},
-      {"LOCALAPPDATA unset", fs::path(), roaming, roaming / "girthminder" / name},
-      {"neither folder can be made", aFile / "x", aFile / "y", temp / ("girthminder-" + name)},
+      {"LOCALAPPDATA takes it", local, roaming, local / "girthminder" / name, {}},
+      {"LOCALAPPDATA names a file", aFile, roaming, roaming / "girthminder" / name, {}},
+      {"LOCALAPPDATA unset", fs::path(), roaming, roaming / "girthminder" / name, {}},
+      {"neither folder can be made", aFile / "x", aFile / "y", temp / inTemp, {}},
+      {"the temporary folder's names taken in advance", aFile / "x", aFile / "y", temp / inTemp, takeTheSecondsNames},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.before) c.before();
     SetEnvironmentVariableA("LOCALAPPDATA", c.localAppData.empty() ? nullptr : c.localAppData.string().c_str());
     SetEnvironmentVariableA("APPDATA", c.appData.string().c_str());
     SetEnvironmentVariableA("TMP", (temp.string() + "\\").c_str());
     const std::string path = platform::SaveRescueFile(
         "diet.dat", kNow, [](const platform::ByteWriter& write) { return write("the entries"); });
-    EXPECT_EQ(fs::path(path), c.expected);
+    if (c.expected.parent_path() == temp) {
+      EXPECT_EQ(fs::path(path).parent_path(), temp);
+      const std::string shown = fs::path(path).filename().string();
+      EXPECT_EQ(shown.rfind(c.expected.filename().string(), 0), 0u) << shown;
+      EXPECT_EQ(fs::path(path).extension(), ".rescue");
+      EXPECT_EQ(shown.size(), c.expected.filename().string().size() + 6 + std::string(".rescue").size()) << shown;
+    } else {
+      EXPECT_EQ(fs::path(path), c.expected);
+    }
     EXPECT_EQ(Bytes(path), "the entries");
     std::error_code ignored;
     fs::remove(path, ignored);
   }
+  for (int sequence = 0; sequence <= platform::kMaxStampSequence; ++sequence)
+    EXPECT_EQ(
+        Bytes((temp / ("girthminder-" + platform::StampedName("diet.dat", kNow, sequence, platform::kRescueSuffix)))
+                  .string()),
+        "someone else's");
   SetEnvironmentVariableA("LOCALAPPDATA", oldLocal.empty() ? nullptr : oldLocal.c_str());
   SetEnvironmentVariableA("APPDATA", oldRoaming.empty() ? nullptr : oldRoaming.c_str());
   SetEnvironmentVariableA("TMP", oldTmp.empty() ? nullptr : oldTmp.c_str());

@@ -1,6 +1,7 @@
 // diet.dat through the real window: loaded when it opens, saved when it ends, never damaged.
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -256,35 +257,53 @@ TEST_F(LogFileTest, ALogWhoseReadWouldWaitCountsAsUnreadableAndIsNeverOverwritte
 const MeasurementEntry kMarch = {"2006-03-05", "80.4", "101", "40", "34", "58", "93"};
 
 // Another Girthminder's save in the test's folder: it holds the folder's save lock until let go.
+// Its time counts from the moment this program's save first asks for the lock.
 class OtherSave {
  public:
   explicit OtherSave(const fs::path& folder) {
     EXPECT_TRUE(platform::files::OpenFolder(folder.string(), m_folder));
     EXPECT_TRUE(platform::files::TryLockFolder(m_folder, m_lock)) << "the folder's save lock";
+    platform::SetFileFaultHook([this](platform::FileOp op) {
+      if (op == platform::FileOp::Lock && !m_asked) {
+        m_askedAt = std::chrono::steady_clock::now();
+        m_asked = true;
+      }
+      return 0;
+    });
   }
-  // From another thread: ends it after `milliseconds`, as a save that takes that long.
+  // Ends it `milliseconds` after the save first asked, as a save that takes that long.
   void EndAfter(int milliseconds) {
     m_thread = std::thread([this, milliseconds] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      WaitForTheAsk(milliseconds);
       m_lock.Reset();
     });
   }
-  // From another thread: asks the program to end after `milliseconds` (a signal, a logout).
+  // Asks the program to end (a signal, a logout) `milliseconds` after the save first asked.
   void AskToEndAfter(int milliseconds) {
-    m_thread = std::thread([milliseconds] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    m_thread = std::thread([this, milliseconds] {
+      WaitForTheAsk(milliseconds);
       platform::NoteEndRequested();
     });
   }
+  // How long the save has waited, until now.
+  std::chrono::steady_clock::duration Waited() const { return std::chrono::steady_clock::now() - m_askedAt; }
   ~OtherSave() {
     if (m_thread.joinable()) m_thread.join();
+    platform::SetFileFaultHook({});
   }
   OtherSave(const OtherSave&) = delete;
   OtherSave& operator=(const OtherSave&) = delete;
 
  private:
+  void WaitForTheAsk(int milliseconds) {
+    while (!m_asked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_until(m_askedAt + std::chrono::milliseconds(milliseconds));
+  }
+
   platform::files::Folder m_folder;
   platform::files::File m_lock;
+  std::atomic<bool> m_asked{false};
+  std::chrono::steady_clock::time_point m_askedAt;
   std::thread m_thread;
 };
 
@@ -296,11 +315,9 @@ TEST_F(LogFileTest, ASaveWaitsForAnotherWindowsSaveHoweverLongItTakes) {
   AddEntry(kMarch);
   {
     OtherSave other(Dir());
-    const auto start = std::chrono::steady_clock::now();
     other.EndAfter(3000);
     CloseMain();
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900))
-        << "the save did not wait for the other one";
+    EXPECT_GE(other.Waited(), std::chrono::milliseconds(3000)) << "the save did not wait for the other one";
   }
   const std::string saved = ReadFileBytes("diet.dat");
   EXPECT_EQ(saved.substr(0, kExample.size()), kExample);

@@ -73,18 +73,20 @@ bool FillOneByOneWithin(std::string_view entryTemplate, const MeasurementEntry& 
   return true;
 }
 
-// `size` + `count` * `each`, or SIZE_MAX when that is more than a size can be.
+// `size` + `count` * `each`, or SIZE_MAX when that is more than a size can be. Checked without
+// a division: this runs for every value of every row.
 std::size_t AddTimes(std::size_t size, std::size_t count, std::size_t each) {
-  constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
-  if (each != 0 && count > (kMost - size) / each) return kMost;
-  return size + count * each;
+  std::size_t sum = 0;
+  if (__builtin_mul_overflow(count, each, &sum) || __builtin_add_overflow(size, sum, &sum))
+    return std::numeric_limits<std::size_t>::max();
+  return sum;
 }
 
 // Whether no later placeholder can ever match across this value once it is inserted. Every
 // placeholder is "#", upper-case letters, "#": a match touching a value without "#" begins and
 // ends outside it, so the whole value lies among the match's letters, which a value with any
 // byte other than an upper-case letter cannot. An empty value is not inert: the texts on both
-// sides of it meet.
+// sides of it meet (the plan below knows where that is harmless).
 bool IsInert(std::string_view value) {
   bool otherByte = false;
   for (const char c : value) {
@@ -96,8 +98,11 @@ bool IsInert(std::string_view value) {
 
 // The entry template cut once at the places where the replacements, in their order, find their
 // placeholders while every inserted value is inert: then a later placeholder can only match
-// within the template's own text between two values. Filling a row is then one pass of
-// appends instead of seven searches of the whole copy, which counts with a million rows.
+// within the template's own text between two values. So it can too with an empty value whose
+// neighbours cannot both belong to a placeholder (no match reaches across it, and a search
+// that goes on past it finds what it finds in the text after it alone). Filling a row is then
+// one pass of appends instead of seven searches of the whole copy, which counts with a
+// million rows.
 class EntryPlan {
  public:
   bool IsFor(std::string_view entryTemplate) const { return m_made && m_template == entryTemplate; }
@@ -128,11 +133,20 @@ class EntryPlan {
     std::erase_if(m_parts, [](const Part& part) { return part.field < 0 && part.text.empty(); });
     m_textBytes = 0;
     m_uses.fill(0);
-    for (const Part& part : m_parts) {
-      if (part.field < 0)
+    m_emptyJoins.fill(false);
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+      const Part& part = m_parts[i];
+      if (part.field < 0) {
         m_textBytes += part.text.size();
-      else
-        ++m_uses[static_cast<std::size_t>(part.field)];
+        continue;
+      }
+      ++m_uses[static_cast<std::size_t>(part.field)];
+      // An empty value lets the texts on both sides meet: a later placeholder could then match
+      // across it, unless a byte beside it can be in no placeholder. A value beside it may
+      // itself be empty, so it counts as such a byte.
+      const bool left = i > 0 && MayBeInPlaceholder(m_parts[i - 1], true);
+      const bool right = i + 1 < m_parts.size() && MayBeInPlaceholder(m_parts[i + 1], false);
+      if (left && right) m_emptyJoins[static_cast<std::size_t>(part.field)] = true;
     }
   }
 
@@ -142,8 +156,9 @@ class EntryPlan {
     std::size_t size = m_textBytes;
     for (std::size_t field = 0; field < entry.size(); ++field) {
       if (m_uses[field] == 0) continue;
-      if (!IsInert(entry[field])) return std::nullopt;
-      size = AddTimes(size, m_uses[field], entry[field].size());
+      const std::string& value = entry[field];
+      if (value.empty() ? m_emptyJoins[field] : !IsInert(value)) return std::nullopt;
+      size = AddTimes(size, m_uses[field], value.size());
     }
     return size;
   }
@@ -158,11 +173,22 @@ class EntryPlan {
     std::string_view text;  // into m_template, for a piece of the template's own text
     int field;              // the field whose value goes here, or -1 for text
   };
+
+  // Whether the part's last (or first) byte may be part of a placeholder: "#", an upper-case
+  // letter, or any byte of a value.
+  static bool MayBeInPlaceholder(const Part& part, bool last) {
+    if (part.field >= 0) return true;
+    const char c = last ? part.text.back() : part.text.front();
+    return c == '#' || (c >= 'A' && c <= 'Z');
+  }
+
   bool m_made = false;
   std::string m_template;
   std::vector<Part> m_parts;
   std::size_t m_textBytes = 0;
   std::array<std::size_t, kFieldCount> m_uses{};
+  // Per field: whether an empty value there may let a later placeholder match across it.
+  std::array<bool, kFieldCount> m_emptyJoins{};
 };
 
 // The plan of the template a report fills once per row: it is cut once, and cut again only

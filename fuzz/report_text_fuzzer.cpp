@@ -104,13 +104,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(report::FillPageTemplate(pageTemplate, joined) == *page,
              "the page was filled other than by replacing #LINKS# once per occurrence");
 
-  // The report as the program builds it, in one string, from the same two rows.
+  // The report as the program builds it, in one string, from the same two rows; its size worked
+  // out before, and a bound one byte short of it refusing it.
   if (const auto report = ReferenceReplace(pageTemplate, "#LINKS#", *filled + (nextFilled ? *nextFilled : ""))) {
     if (nextFilled) {
       const MeasurementEntry* rows[] = {&entry, &next};
-      FUZZ_CHECK(report::BuildReportText(pageTemplate, entryTemplate, 2,
-                                         [&](std::size_t row, MeasurementEntry& out) { out = *rows[row]; }) == *report,
+      const report::RowSource rowAt = [&](std::size_t row, MeasurementEntry& out) { out = *rows[row]; };
+      FUZZ_CHECK(report::BuildReportText(pageTemplate, entryTemplate, 2, rowAt) == *report,
                  "the report built in one string differs from filling the page with the joined entries");
+      FUZZ_CHECK(report::ReportSize(pageTemplate, entryTemplate, 2, rowAt) == report->size(),
+                 "the size worked out differs from the report's");
+      if (!report->empty()) {
+        FUZZ_CHECK(!report::BuildReportText(pageTemplate, entryTemplate, 2, rowAt, report->size() - 1),
+                   "a report one byte past the bound was built");
+      }
     }
   }
   return 0;

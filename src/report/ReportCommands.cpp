@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,10 +73,11 @@ void CGirthminderDlg::OnReport() {
 }
 
 std::string CGirthminderDlg::ReadTemplateFile(const std::string& fileName) {
-  platform::TextReadResult file = platform::ReadTextFile(fileName);
-  // A file whose read would wait is no template on a disk: it is not loaded, like one that
-  // cannot be opened.
-  if (file.status == platform::TextReadStatus::OpenFailed || file.status == platform::TextReadStatus::WouldWait) {
+  platform::TextReadResult file = platform::ReadTextFile(fileName, platform::kMaxTextBytes);
+  // A file whose read would wait is no template on a disk, and one longer than the program
+  // holds is more than a template: neither is loaded, like one that cannot be opened.
+  if (file.status == platform::TextReadStatus::OpenFailed || file.status == platform::TextReadStatus::WouldWait ||
+      file.status == platform::TextReadStatus::TooLong) {
     MessageBox("Error loading file", "Error", MB_OK);
     return {};
   }
@@ -87,11 +89,24 @@ void CGirthminderDlg::BuildReport() {
   const std::string entryText = ReadTemplateFile(kEntryTemplateFile);
   const int rows = m_listLog.GetItemCount();
 
-  const std::string reportText = report::BuildReportText(
+  // A report past the bound is refused before it is built, as one that memory cannot hold: the
+  // earlier report stays, and the list and the form are untouched.
+  const std::optional<std::string> built = report::BuildReportText(
       pageText, entryText, static_cast<std::size_t>(rows), [this](std::size_t row, MeasurementEntry& entry) {
         for (int field = 0; field < kFieldCount; ++field)
           entry[field] = m_listLog.ItemTextView(static_cast<int>(row), field);
       });
+  if (!built) {
+    MessageBox("Could not write to report file", "Error Log", MB_OK);
+    MessageBox(std::string(kReportFile) + " was not written: it would be larger than " +
+                   std::to_string(report::kMaxReportBytes >> 20) +
+                   " MB, more than a report can be.\r\nThe templates repeat the entries too often, or values hold "
+                   "placeholders (such as #DATE#) that fill them again and again.\r\nThe report you had before, if "
+                   "any, is as it was.",
+               "Error Log", MB_OK);
+    return;
+  }
+  const std::string& reportText = *built;
   // Every row passes through the form in turn; the form ends showing the bottom row.
   if (rows > 0) {
     RowToForm(rows - 1);

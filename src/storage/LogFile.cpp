@@ -117,15 +117,24 @@ void CGirthminderDlg::LoadLog() {
   storage::LogParser parser([this](const MeasurementEntry& entry) { m_listLog.InsertItem(0, entry); });
   bool cutShort = false;
   m_logTarget = platform::SaveTargetOf(kLogFileName);
-  const platform::TextReadStatus status = platform::ReadTextFileInPieces(
-      kLogFileName, [&parser](std::string_view text) { parser.Feed(text); }, &cutShort);
-  parser.Finish();
+  platform::TextReadStatus status = platform::TextReadStatus::ReadError;
+  try {
+    // A line longer than the program holds ends the reading there (TooLong).
+    status = platform::ReadTextFileInPieces(
+        kLogFileName, [&parser](std::string_view text) { return parser.Feed(text); }, &cutShort);
+    parser.Finish();
+  } catch (const std::bad_alloc&) {
+    // Out of memory while reading: the window opens with the rows that came in before, and the
+    // log counts as unreadable (ReadError).
+    status = platform::TextReadStatus::ReadError;
+  }
   // What the save will leave out: lines the parser does not keep, and a Ctrl-Z with whatever
   // follows it.
   m_logHadUnwritten = parser.MetUnwritten() || cutShort;
   // A log that exists but could not be read whole must never be overwritten by what we show;
   // nor must a file that made the read wait, which is no log on a disk.
   m_logUnreadable = status == platform::TextReadStatus::ReadError || status == platform::TextReadStatus::WouldWait ||
+                    status == platform::TextReadStatus::TooLong ||
                     (status == platform::TextReadStatus::OpenFailed && platform::FileExists(kLogFileName));
   m_listLog.SetRedraw(true);
   AutoSizeColumns();

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -15,6 +17,8 @@
 #include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/SaveSteps.h"
+#include "platform/files/TextLimit.h"
 
 using namespace testing_support;
 
@@ -350,5 +354,78 @@ TEST_F(LogFileTest, AProgramAskedToEndWhileItsSaveWaitsKeepsItsEntriesInARescueF
   EXPECT_EQ(kept.substr(0, kExample.size()), kExample);
   EXPECT_NE(kept.find("DATE=2006-03-05\r\n"), std::string::npos);
 }
+
+// A log the program cannot hold (a line longer than it holds, or memory running out while it is
+// read) opens a window with what came before, and is never overwritten: Quit leaves it as it
+// was. A long line is read only up to the bound, not to its end.
+struct UnreadableLogCase {
+  const char* reason;
+  std::string head;     // the log's first bytes
+  std::uintmax_t size;  // the file's size, NULs after the head (a sparse file); 0: the head alone
+  bool outOfMemory;     // the first read runs out of memory
+  Rows rows;            // what the window shows
+};
+
+void PrintTo(const UnreadableLogCase& c, std::ostream* os) { *os << c.reason; }
+
+class UnreadableLogTest : public DialogTest, public ::testing::WithParamInterface<UnreadableLogCase> {};
+
+std::string FirstBytes(const char* path, std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+TEST_P(UnreadableLogTest, TheWindowOpensQuicklyAndQuitLeavesTheFileAsItWas) {
+  const UnreadableLogCase& c = GetParam();
+  WriteFileBytes("diet.dat", c.head);
+  if (c.size > 0) fs::resize_file("diet.dat", c.size);
+  const std::uintmax_t size = fs::file_size("diet.dat");
+  const fs::file_time_type written = fs::last_write_time("diet.dat");
+
+  std::size_t reads = 0;
+  platform::SetFileFaultHook([&](platform::FileOp op) -> int {
+    if (op != platform::FileOp::Read) return 0;
+    ++reads;
+    if (c.outOfMemory) throw std::bad_alloc();
+    return 0;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  OpenMain();
+  const auto opening = std::chrono::steady_clock::now() - start;
+  platform::SetFileFaultHook({});
+  EXPECT_EQ(AllRows(), c.rows);
+  EXPECT_LE(reads * platform::files::kChunk, platform::kMaxTextBytes + 2 * platform::files::kChunk)
+      << "the reading goes on past the bound";
+  // Reading all of 3 GB took 40 s in the sanitized debug build, the bound's 256 MiB about 4.
+  EXPECT_LT(opening, std::chrono::seconds(20));
+
+  CloseMain();
+  EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
+  EXPECT_EQ(fs::file_size("diet.dat"), size);
+  EXPECT_EQ(FirstBytes("diet.dat", c.head.size() + 16), c.head + std::string(c.size > 0 ? 16 : 0, '\0'));
+  EXPECT_EQ(fs::last_write_time("diet.dat"), written);
+  EXPECT_EQ(Backups(), std::vector<std::string>{}) << "no save took place";
+}
+
+constexpr std::uintmax_t kThreeGigabytes = std::uintmax_t{3} << 30;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableLogTest,
+    ::testing::Values(UnreadableLogCase{"3 GB of NULs on one line", "", kThreeGigabytes, false, {}},
+                      UnreadableLogCase{"Two records then 3 GB of NULs on one line",
+                                        kExample,
+                                        kThreeGigabytes,
+                                        false,
+                                        {AsRow(kFebruary), AsRow(kJanuary)}},
+                      UnreadableLogCase{"A line one byte past the bound",
+                                        kExample,
+                                        kExample.size() + platform::kMaxTextBytes + 1,
+                                        false,
+                                        {AsRow(kFebruary), AsRow(kJanuary)}},
+                      UnreadableLogCase{"Out of memory while reading", kExample, 0, true, {}}),
+    [](const ::testing::TestParamInfo<UnreadableLogCase>& info) { return TestNameFrom(info.param.reason); });
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The Report button through the real window: Report.htm from the two templates, and the shell.
 
 #include <cerrno>
+#include <chrono>
 
 #include "DialogFixture.h"
 #include "platform/files/FileFaults.h"
+#include "platform/files/TextLimit.h"
 
 using namespace testing_support;
 
@@ -135,6 +137,74 @@ TEST_F(ReportTest, AReportThatCannotBeWrittenSaysWhyAndNothingIsOpened) {
   EXPECT_TRUE(fs::is_directory("Report.htm"));
   EXPECT_TRUE(m_opened.empty()) << "a folder named Report.htm was handed to the shell";
 }
+
+// Each value holds twenty of the next placeholder in the order they are replaced, so that one
+// row of a log of under a kilobyte would fill 20^6 dates: 640 MB.
+std::string Twenty(const std::string& placeholder) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += placeholder;
+  return text;
+}
+
+TEST_F(ReportTest, AReportPastTheBoundIsRefusedAtOnceAndTheEarlierOneStays) {
+  const std::string log = "CREATOR=GIRTHMINDER 1.0\r\nDATE=2006-01-31\r\nWEIGHT=" + Twenty("#ARM#") +
+                          "\r\nCHEST=" + Twenty("#DATE#") + "\r\nNECK=" + Twenty("#CHEST#") +
+                          "\r\nARM=" + Twenty("#LEG#") + "\r\nLEG=" + Twenty("#WAIST#") +
+                          "\r\nWAIST=" + Twenty("#NECK#") + "\r\n";
+  ASSERT_LT(log.size(), 1024u);
+  WriteFileBytes("diet.dat", log);
+  WriteFileBytes("ReportOutter.htm", "<table>#LINKS#</table>");
+  WriteFileBytes("ReportInner.htm", "<tr>#WEIGHT#</tr>\n");
+  WriteFileBytes("Report.htm", "earlier");
+  OpenMain();
+  ASSERT_EQ(m_dialog->m_listLog.GetItemCount(), 1);
+
+  const auto start = std::chrono::steady_clock::now();
+  Click(IDC_REPORT);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(BoxesWith("Could not write to report file", "Error Log"), 1);
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[1].text.rfind("Report.htm was not written: it would be larger than 256 MB", 0), 0u)
+      << m_boxes[1].text;
+  EXPECT_EQ(fs::file_size("Report.htm"), 7u);
+  EXPECT_EQ(ReadFileBytes("Report.htm").substr(0, 16), "earlier");
+  EXPECT_EQ(m_opened, std::vector<std::string>{}) << "there is no new report to show";
+  ASSERT_TRUE(m_dialog->IsWindow());
+}
+
+// A template longer than the program holds (a sparse file of NULs) is not loaded, and counts
+// as empty, as one that cannot be opened.
+struct LongTemplateCase {
+  const char* reason;
+  const char* tooLong;  // the template past the bound
+  std::string report;
+};
+
+void PrintTo(const LongTemplateCase& c, std::ostream* os) { *os << c.reason; }
+
+class LongTemplateTest : public DialogTest, public ::testing::WithParamInterface<LongTemplateCase> {};
+
+TEST_P(LongTemplateTest, IsNotLoadedAndCountsAsEmpty) {
+  const LongTemplateCase& c = GetParam();
+  WriteFileBytes("ReportOutter.htm", "<h1>Log</h1>#LINKS#");
+  WriteFileBytes("ReportInner.htm", "<p>#DATE#</p>");
+  fs::resize_file(c.tooLong, platform::kMaxTextBytes + 1);
+  OpenMain();
+  AddEntry(kRows[0]);
+  Click(IDC_REPORT);
+  EXPECT_EQ(BoxesWith("Error loading file", "Error"), 1);
+  EXPECT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(fs::file_size("Report.htm"), c.report.size());
+  EXPECT_EQ(ReadFileBytes("Report.htm").substr(0, 64), c.report);
+  EXPECT_EQ(fs::file_size(c.tooLong), platform::kMaxTextBytes + 1) << "a template is only read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, LongTemplateTest,
+                         ::testing::Values(LongTemplateCase{"The page template", "ReportOutter.htm", ""},
+                                           LongTemplateCase{"The entry template", "ReportInner.htm", "<h1>Log</h1>"}),
+                         [](const ::testing::TestParamInfo<LongTemplateCase>& info) {
+                           return TestNameFrom(info.param.reason);
+                         });
 
 // When no program can open Report.htm (no browser, no program for .htm), a box says where it is.
 struct NoOpenerCase {

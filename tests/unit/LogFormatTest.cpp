@@ -241,4 +241,73 @@ INSTANTIATE_TEST_SUITE_P(
         UnwrittenCase{"OldMacLineEnds", "CREATOR=GIRTHMINDER 1.0\rDATE=x\rWEIGHT=1\r", true}),
     [](const ::testing::TestParamInfo<UnwrittenCase>& info) { return std::string(info.param.name); });
 
+// A line longer than the parser holds ends the reading: the parser drops that line, takes
+// nothing after it, and says so; the record before it is still committed. The bound is one
+// line's bytes, wherever the pieces cut it. (The program's own bound, on a real file: the
+// dialog tests' UnreadableLogTest.)
+constexpr std::size_t kLineBound = 10;
+
+struct LineBoundCase {
+  const char* why;
+  std::vector<std::string_view> pieces;
+  bool tooLong;
+  std::size_t piecesTaken;  // before Feed says to stop
+  Entries expected;
+};
+
+void PrintTo(const LineBoundCase& c, std::ostream* os) { *os << c.why; }
+
+class LineBoundTest : public ::testing::TestWithParam<LineBoundCase> {};
+
+TEST_P(LineBoundTest, ALineLongerThanTheBoundEndsTheReading) {
+  const LineBoundCase& c = GetParam();
+  Entries entries;
+  storage::LogParser parser([&entries](const MeasurementEntry& entry) { entries.push_back(entry); }, kLineBound);
+  std::size_t taken = 0;
+  for (const std::string_view piece : c.pieces) {
+    ++taken;
+    if (!parser.Feed(piece)) break;
+  }
+  parser.Finish();
+  EXPECT_EQ(parser.TooLong(), c.tooLong);
+  EXPECT_EQ(taken, c.piecesTaken) << "Feed tells the reader to stop at the piece that passed the bound";
+  EXPECT_EQ(entries, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineBoundTest,
+    ::testing::Values(
+        LineBoundCase{"A line of exactly the bound is read",
+                      {"DATE=A\nNOTE=12345\nDATE=B\n"},
+                      false,
+                      1,
+                      {Entry("A"), Entry("B")}},
+        LineBoundCase{"The same line cut across pieces",
+                      {"DATE=A\nNOTE=1", "23", "45\nDATE=B\n"},
+                      false,
+                      3,
+                      {Entry("A"), Entry("B")}},
+        LineBoundCase{"One byte past the bound within a piece",
+                      {"DATE=A\nNOTE=123456\nDATE=B\n", "DATE=C\n"},
+                      true,
+                      1,
+                      {Entry("A")}},
+        LineBoundCase{"One byte past the bound across pieces",
+                      {"DATE=A\nNOTE=1", "23456", "\nDATE=B\n", "DATE=C\n"},
+                      true,
+                      2,
+                      {Entry("A")}},
+        LineBoundCase{
+            "A piece that begins a line already past the bound", {"DATE=A\n", "NOTE=123456"}, true, 2, {Entry("A")}},
+        LineBoundCase{"A value past the bound is left out", {"DATE=A\nWEIGHT=1234\n"}, true, 1, {Entry("A")}},
+        LineBoundCase{
+            "A last line without line end past the bound", {"DATE=A\n", "NOTE=1234", "56"}, true, 3, {Entry("A")}},
+        LineBoundCase{"The bound is for each line, not the whole text",
+                      {"DATE=A\nNOTE=12345\nNOTE=12345\n", "NOTE=12345\nDATE=B\n"},
+                      false,
+                      2,
+                      {Entry("A"), Entry("B")}},
+        LineBoundCase{
+            "Trailing blanks are part of the line as read", {"DATE=A\nWEIGHT=1   \n"}, true, 1, {Entry("A")}}));
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -120,28 +121,31 @@ TEST_P(ReportEntryTemplate, FillsOneCopy) {
 
 INSTANTIATE_TEST_SUITE_P(
     ReportText, ReportEntryTemplate,
-    testing::Values(EntryCase{"#DATE#|#WEIGHT#|#CHEST#|#NECK#|#ARM#|#LEG#|#WAIST#", SampleEntry(),
-                              "2006-03-05|82,5|104|39|33.5|58|96", "each placeholder gets its own field"},
-                    EntryCase{"<td>#DATE#</td><td>#DATE#</td><td>#DATE#</td>", SampleEntry(),
-                              "<td>2006-03-05</td><td>2006-03-05</td><td>2006-03-05</td>",
-                              "a placeholder three times gets the value three times"},
-                    EntryCase{"#date# #Weight# #wAIST#", SampleEntry(), "#date# #Weight# #wAIST#",
-                              "other letter case is not a placeholder"},
-                    EntryCase{"<td>#WEIGHT#</td>", With(kWeight, "<b>&amp; 80 < 81 & more"),
-                              "<td><b>&amp; 80 < 81 & more</td>", "values are copied without HTML escaping"},
-                    EntryCase{"<tr><td>plain</td></tr>\n", SampleEntry(), "<tr><td>plain</td></tr>\n",
-                              "no placeholder: copied unchanged"},
-                    EntryCase{"", SampleEntry(), "", "empty template gives empty copy"},
-                    EntryCase{"[#WEIGHT#]", With(kWeight, "w #DATE# w"), "[w 2006-03-05 w]",
-                              "Weight is replaced first, so its #DATE# is filled later"},
-                    EntryCase{"[#DATE#]", With(kDate, "d #WEIGHT# d"), "[d #WEIGHT# d]",
-                              "Date is replaced last, so its #WEIGHT# stays literal"},
-                    EntryCase{"[#WEIGHT#]", With(kWeight, "#WEIGHT##WEIGHT#"), "[#WEIGHT##WEIGHT#]",
-                              "a value holding its own placeholder is not expanded again"},
-                    EntryCase{"<tr>#LINKS#</tr>", SampleEntry(), "<tr>#LINKS#</tr>",
-                              "#LINKS# is not an entry placeholder"},
-                    EntryCase{"##DATE## #DATE#DATE#", SampleEntry(), "#2006-03-05# 2006-03-05DATE#",
-                              "overlapping patterns, left to right"}),
+    testing::Values(
+        EntryCase{"#DATE#|#WEIGHT#|#CHEST#|#NECK#|#ARM#|#LEG#|#WAIST#", SampleEntry(),
+                  "2006-03-05|82,5|104|39|33.5|58|96", "each placeholder gets its own field"},
+        EntryCase{"<td>#DATE#</td><td>#DATE#</td><td>#DATE#</td>", SampleEntry(),
+                  "<td>2006-03-05</td><td>2006-03-05</td><td>2006-03-05</td>",
+                  "a placeholder three times gets the value three times"},
+        EntryCase{"#date# #Weight# #wAIST#", SampleEntry(), "#date# #Weight# #wAIST#",
+                  "other letter case is not a placeholder"},
+        EntryCase{"<td>#WEIGHT#</td>", With(kWeight, "<b>&amp; 80 < 81 & more"), "<td><b>&amp; 80 < 81 & more</td>",
+                  "values are copied without HTML escaping"},
+        EntryCase{"<tr><td>plain</td></tr>\n", SampleEntry(), "<tr><td>plain</td></tr>\n",
+                  "no placeholder: copied unchanged"},
+        EntryCase{"", SampleEntry(), "", "empty template gives empty copy"},
+        EntryCase{"[#WEIGHT#]", With(kWeight, "w #DATE# w"), "[w 2006-03-05 w]",
+                  "Weight is replaced first, so its #DATE# is filled later"},
+        EntryCase{"[#DATE#]", With(kDate, "d #WEIGHT# d"), "[d #WEIGHT# d]",
+                  "Date is replaced last, so its #WEIGHT# stays literal"},
+        EntryCase{"[#WEIGHT#]", With(kWeight, "#WEIGHT##WEIGHT#"), "[#WEIGHT##WEIGHT#]",
+                  "a value holding its own placeholder is not expanded again"},
+        EntryCase{"<tr>#LINKS#</tr>", SampleEntry(), "<tr>#LINKS#</tr>", "#LINKS# is not an entry placeholder"},
+        EntryCase{"##DATE## #DATE#DATE#", SampleEntry(), "#2006-03-05# 2006-03-05DATE#",
+                  "overlapping patterns, left to right"},
+        EntryCase{"<td>#NECK#</td>", With(kNeck, ""), "<td></td>", "an empty value between other bytes is left out"},
+        EntryCase{"#A#WEIGHT#RM# #AR#WEIGHT#<M# #A#WEIGHT##WEIGHT#RM#", With(kWeight, ""), "33.5 #AR<M# 33.5",
+                  "empty values join text into a later placeholder where both sides can be in one"}),
     [](const testing::TestParamInfo<EntryCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ReportEntryTemplate, LaterPlaceholdersSeeEarlierValues) {
@@ -246,7 +250,7 @@ TEST(ReportBuild, OneStringReportEqualsThePageFilledWithTheJoinedEntries) {
     for (std::size_t count = 0; count <= rows.size(); ++count) {
       std::string joined;
       for (std::size_t i = 0; i < count; ++i) joined += report::FillEntryTemplate(entryTemplate, rows[i]);
-      const std::string built = report::BuildReportText(
+      const std::optional<std::string> built = report::BuildReportText(
           page, entryTemplate, count, [&](std::size_t row, MeasurementEntry& out) { out = rows[row]; });
       EXPECT_EQ(built, report::FillPageTemplate(page, joined)) << "page \"" << page << "\", " << count << " rows";
     }
@@ -254,3 +258,121 @@ TEST(ReportBuild, OneStringReportEqualsThePageFilledWithTheJoinedEntries) {
   EXPECT_EQ(report::FillEntryTemplate(entryTemplate, rows[1]), "<tr>2006-02-07|x#LINKS#y|95</tr>\n")
       << "text that meets across an empty value is filled by a later placeholder";
 }
+
+namespace {
+
+// The report's size, worked out before it is built: a report past the bound is refused without
+// being built, and one within it is built to exactly that size.
+struct SizeCase {
+  const char* why;
+  std::string page;
+  std::string entryTemplate;
+  std::vector<MeasurementEntry> rows;
+  std::size_t maxBytes;
+  std::optional<std::size_t> size;  // nothing: refused
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.why; }
+
+// `count` copies of `text`.
+std::string Times(std::string_view text, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+// A row whose values each hold `count` of the next placeholder in the order they are filled
+// (#WEIGHT#, #ARM#, #LEG#, #WAIST#, #NECK#, #CHEST#, #DATE#): "#WEIGHT#" fills to count^6
+// dates.
+MeasurementEntry Cascade(std::size_t count) {
+  MeasurementEntry e = SampleEntry();
+  e[kWeight] = Times("#ARM#", count);
+  e[kArm] = Times("#LEG#", count);
+  e[kLeg] = Times("#WAIST#", count);
+  e[kWaist] = Times("#NECK#", count);
+  e[kNeck] = Times("#CHEST#", count);
+  e[kChest] = Times("#DATE#", count);
+  return e;
+}
+
+std::optional<std::size_t> SizeOf(const SizeCase& c) {
+  return report::ReportSize(
+      c.page, c.entryTemplate, c.rows.size(), [&c](std::size_t row, MeasurementEntry& out) { out = c.rows[row]; },
+      c.maxBytes);
+}
+
+class ReportSizeTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(ReportSizeTest, IsWorkedOutBeforeTheReportIsBuilt) {
+  const SizeCase& c = GetParam();
+  EXPECT_EQ(SizeOf(c), c.size);
+  const std::optional<std::string> built = report::BuildReportText(
+      c.page, c.entryTemplate, c.rows.size(), [&c](std::size_t row, MeasurementEntry& out) { out = c.rows[row]; },
+      c.maxBytes);
+  ASSERT_EQ(built.has_value(), c.size.has_value()) << "the report is built exactly when its size is within the bound";
+  if (built) {
+    EXPECT_EQ(built->size(), *c.size);
+  }
+}
+
+// "<tr>2006-03-05|82,5</tr>": 24 bytes a row; the page's own text: 15 bytes.
+const std::string kPage = "<table>#LINKS#</table>";
+const std::string kRow = "<tr>#DATE#|#WEIGHT#</tr>";
+constexpr std::size_t kUnbounded = report::kMaxReportBytes;
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportText, ReportSizeTest,
+    testing::Values(
+        SizeCase{"rows without placeholders in their values are counted from their parts",
+                 kPage,
+                 kRow,
+                 {SampleEntry(), SampleEntry()},
+                 kUnbounded,
+                 15 + 2 * 24},
+        SizeCase{"a report of exactly the bound is built", kPage, kRow, {SampleEntry(), SampleEntry()}, 63, 63},
+        SizeCase{"one byte past the bound is refused", kPage, kRow, {SampleEntry(), SampleEntry()}, 62, std::nullopt},
+        SizeCase{"each #LINKS# holds every entry",
+                 "#LINKS#-#LINKS#-#LINKS#",
+                 kRow,
+                 {SampleEntry(), SampleEntry()},
+                 2 + 3 * 48,
+                 2 + 3 * 48},
+        SizeCase{"the entries of each #LINKS# count against the bound",
+                 "#LINKS#-#LINKS#-#LINKS#",
+                 kRow,
+                 {SampleEntry(), SampleEntry()},
+                 2 + 3 * 48 - 1,
+                 std::nullopt},
+        SizeCase{"a page without #LINKS# is the page alone", "no links", kRow, {Cascade(20)}, 8, 8},
+        SizeCase{"a page past the bound by itself is refused", "no links", kRow, {}, 7, std::nullopt},
+        SizeCase{"no rows leave the page's own text", kPage, kRow, {}, 15, 15},
+        SizeCase{"a value holding a later placeholder is filled",
+                 "#LINKS#",
+                 "[#WEIGHT#]",
+                 {With(kWeight, "#DATE##DATE#")},
+                 kUnbounded,
+                 22},
+        SizeCase{
+            "an empty value joins the text around it", "#LINKS#", "#AR#WEIGHT#M#", {With(kWeight, "")}, kUnbounded, 4},
+        SizeCase{"a cascade within the bound, the bound its size",
+                 "<p>#LINKS#</p>",
+                 "#WEIGHT#\n",
+                 {Cascade(4), SampleEntry(), Cascade(3)},
+                 7 + 4096 * 10 + 1 + 5 + 729 * 10 + 1,
+                 7 + 4096 * 10 + 1 + 5 + 729 * 10 + 1},
+        SizeCase{"a cascade one byte past the bound",
+                 "<p>#LINKS#</p>",
+                 "#WEIGHT#\n",
+                 {Cascade(4), SampleEntry(), Cascade(3)},
+                 7 + 4096 * 10 + 1 + 5 + 729 * 10,
+                 std::nullopt},
+        SizeCase{"a row of 640 MB from values of a hundred bytes is refused",
+                 kPage,
+                 "#WEIGHT#",
+                 {Cascade(20)},
+                 kUnbounded,
+                 std::nullopt},
+        SizeCase{"many plain rows past the bound are refused", kPage, kRow,
+                 std::vector<MeasurementEntry>(1000, SampleEntry()), 15 + 1000 * 24 - 1, std::nullopt}));
+
+}  // namespace

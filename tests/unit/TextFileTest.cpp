@@ -193,4 +193,37 @@ TEST(ReadTextFileTest, ReadErrorIsNotTheEndOfTheFile) {
   EXPECT_EQ(result.text, "");
 }
 
+// A text longer than the reader is to hold is not read: the reading stops at the bound, with no
+// text. The bound counts the text as decoded.
+struct BoundCase {
+  std::string_view bytes;
+  std::size_t maxBytes;
+  TextReadStatus status;
+  std::string_view text;
+  const char* why;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.why; }
+
+class ReadBoundTest : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(ReadBoundTest, TextPastTheBoundIsNotRead) {
+  const BoundCase& c = GetParam();
+  TempDir dir;
+  WriteBytes(dir / "ReportInner.htm", c.bytes);
+  const auto result = ReadTextFile(dir / "ReportInner.htm", c.maxBytes);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadBoundTest,
+    ::testing::Values(BoundCase{"abc", 3, TextReadStatus::Ok, "abc", "text of exactly the bound is read"},
+                      BoundCase{"abcd", 3, TextReadStatus::TooLong, "", "one byte past the bound is not"},
+                      BoundCase{"a\r\nb", 3, TextReadStatus::Ok, "a\nb", "CR LF counts as the one LF it is read as"},
+                      BoundCase{"ab\x1A"
+                                "cdef",
+                                2, TextReadStatus::Ok, "ab", "what a Ctrl-Z ends is not counted"},
+                      BoundCase{"", 0, TextReadStatus::Ok, "", "an empty file within a bound of nothing"}));
+
 }  // namespace

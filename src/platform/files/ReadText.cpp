@@ -24,7 +24,7 @@ long long ReadChunk(files::NativeFile file, char* buffer, std::int64_t offset) {
 
 }  // namespace
 
-TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<void(std::string_view)>& take,
+TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take,
                                     bool* endedAtCtrlZ) {
   // Only a regular file holds a log or a template: a folder holds no text, a FIFO or a socket
   // may wait for a writer that never speaks, and a device may never end or wait for a person.
@@ -50,19 +50,29 @@ TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function
     piece.clear();
     // The text ends at the first Ctrl-Z; nothing after it is read.
     const bool more = decoder.Feed(std::string_view(buffer.get(), static_cast<std::size_t>(n)), piece);
-    if (!piece.empty()) take(piece);
+    if (!piece.empty() && !take(piece)) {
+      status = TextReadStatus::TooLong;
+      break;
+    }
     if (!more) break;
   }
-  piece.clear();
-  decoder.Finish(piece);
-  if (!piece.empty()) take(piece);
+  if (status != TextReadStatus::TooLong) {
+    piece.clear();
+    decoder.Finish(piece);
+    if (!piece.empty() && !take(piece)) status = TextReadStatus::TooLong;
+  }
   if (endedAtCtrlZ != nullptr) *endedAtCtrlZ = decoder.Ended();
   return status;
 }
 
-TextReadResult ReadTextFile(const std::string& path) {
+TextReadResult ReadTextFile(const std::string& path, std::size_t maxBytes) {
   TextReadResult result;
-  result.status = ReadTextFileInPieces(path, [&result](std::string_view text) { result.text += text; });
+  result.status = ReadTextFileInPieces(path, [&result, maxBytes](std::string_view text) {
+    if (text.size() > maxBytes - result.text.size()) return false;
+    result.text += text;
+    return true;
+  });
+  if (result.status == TextReadStatus::TooLong) result.text = {};
   return result;
 }
 

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "platform/files/SaveRefusals.h"
+#include "platform/files/TextLimit.h"
 #include "platform/files/TextMode.h"
 
 namespace platform {
@@ -49,6 +50,8 @@ enum class TextReadStatus {
   ReadError,   // opened, but a read failed; text holds what came before the error
   WouldWait,   // opened, but a read would have waited for more (a device in a regular file's
                // clothing, such as /proc/kmsg): no file on a disk; text holds what came before
+  TooLong,     // the text holds more than the reader takes: the reading stopped there, and
+               // nothing of the rest was read
 };
 
 struct TextReadResult {
@@ -60,15 +63,17 @@ struct TextReadResult {
 // POSIX), and returns its text, decoded by TextModeDecoder as it is read. Only a regular file
 // is read: a directory, a FIFO, a socket or a device gives OpenFailed, and opening never waits
 // (a FIFO with no writer, or a silent one, does not block). Reading never waits either: a read
-// that would wait ends the reading with WouldWait.
-TextReadResult ReadTextFile(const std::string& path);
+// that would wait ends the reading with WouldWait. A text of more than `maxBytes` (as decoded)
+// gives TooLong, and no text, as soon as the reading passes that.
+TextReadResult ReadTextFile(const std::string& path, std::size_t maxBytes = kMaxTextBytes);
 
 // The same reading, with the text handed to `take` in pieces as it is decoded (of some hundred
-// kilobytes, split anywhere), so that a long file is never held whole. Gives what ReadTextFile
-// gives as its status; on ReadError or WouldWait the pieces taken are what came before.
-// `endedAtCtrlZ`, when given, tells whether the text ended at a Ctrl-Z, leaving it and what
-// follows it unread.
-TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<void(std::string_view)>& take,
+// kilobytes, split anywhere), so that a long file is never held whole. `take` returns false
+// when the text is more than it can hold: the reading stops there with TooLong. Gives what
+// ReadTextFile gives as its status; on ReadError, WouldWait or TooLong the pieces taken are what
+// came before. `endedAtCtrlZ`, when given, tells whether the text ended at a Ctrl-Z, leaving it
+// and what follows it unread.
+TextReadStatus ReadTextFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take,
                                     bool* endedAtCtrlZ = nullptr);
 
 // A save's bytes reach the file through a ByteWriter, in pieces of any size, in order. It

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,11 +24,27 @@ std::string FillEntryTemplate(std::string_view entryTemplate, const MeasurementE
 // The page template with every "#LINKS#" replaced by the joined entries.
 std::string FillPageTemplate(std::string_view pageTemplate, std::string_view joinedEntries);
 
+// The most a report may be. Values that hold placeholders multiply (text put in for one
+// placeholder is searched by the later ones), so that a log of a kilobyte can ask for a report
+// of gigabytes: such a report is refused before it is built, and never takes the memory.
+inline constexpr std::size_t kMaxReportBytes = std::size_t{256} << 20;  // 256 MiB
+
+// How a report gets a row: `rowAt(i, entry)` fills `entry` with row i.
+using RowSource = std::function<void(std::size_t, MeasurementEntry&)>;
+
+// The size of the report that BuildReportText builds, worked out without building it; nothing
+// when it is more than `maxBytes`. A row whose values hold no placeholder is counted from its
+// parts; any other row is filled, but only as far as the bound allows, so that the work and
+// the memory stay within the bound too.
+std::optional<std::size_t> ReportSize(std::string_view pageTemplate, std::string_view entryTemplate, std::size_t rows,
+                                      const RowSource& rowAt, std::size_t maxBytes = kMaxReportBytes);
+
 // The whole report: one filled copy of the entry template per row, rows in order, joined and
 // put in place of every "#LINKS#" of the page. The same text as FillPageTemplate of the joined
-// entries, made in one string so that a long log is not held twice. `rowAt(i, entry)` fills
-// `entry` with row i.
-std::string BuildReportText(std::string_view pageTemplate, std::string_view entryTemplate, std::size_t rows,
-                            const std::function<void(std::size_t, MeasurementEntry&)>& rowAt);
+// entries, made in one string of the size ReportSize gives, so that a long log is not held
+// twice. Nothing, before anything is built, when the report is more than `maxBytes`.
+std::optional<std::string> BuildReportText(std::string_view pageTemplate, std::string_view entryTemplate,
+                                           std::size_t rows, const RowSource& rowAt,
+                                           std::size_t maxBytes = kMaxReportBytes);
 
 }  // namespace report

@@ -37,7 +37,8 @@ constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 
 }  // namespace
 
-LogParser::LogParser(std::function<void(const MeasurementEntry&)> commit) : m_commit(std::move(commit)) {}
+LogParser::LogParser(std::function<void(const MeasurementEntry&)> commit, std::size_t maxLineBytes)
+    : m_commit(std::move(commit)), m_maxLineBytes(maxLineBytes) {}
 
 void LogParser::CheckShape(std::string_view line) {
   switch (m_shape) {
@@ -76,29 +77,38 @@ void LogParser::Line(std::string_view line) {
   m_staged[static_cast<std::size_t>(field)].assign(value);
 }
 
-void LogParser::Feed(std::string_view text) {
+bool LogParser::StopAtLongLine() {
+  m_tooLong = true;
+  std::string().swap(m_partial);
+  return false;
+}
+
+bool LogParser::Feed(std::string_view text) {
+  if (m_tooLong) return false;
   std::size_t pos = 0;
   if (!m_partial.empty()) {
     // The line begun in an earlier piece.
     const std::size_t lineEnd = text.find('\n');
-    if (lineEnd == std::string_view::npos) {
-      m_partial += text;
-      return;
-    }
-    m_partial += text.substr(0, lineEnd);
+    const std::size_t more = lineEnd == std::string_view::npos ? text.size() : lineEnd;
+    if (more > m_maxLineBytes - m_partial.size()) return StopAtLongLine();
+    m_partial += text.substr(0, more);
+    if (lineEnd == std::string_view::npos) return true;
     Line(m_partial);
     m_partial.clear();
     pos = lineEnd + 1;
   }
   while (pos < text.size()) {
     const std::size_t lineEnd = text.find('\n', pos);
+    const std::size_t length = (lineEnd == std::string_view::npos ? text.size() : lineEnd) - pos;
+    if (length > m_maxLineBytes) return StopAtLongLine();
     if (lineEnd == std::string_view::npos) {
       m_partial.assign(text.substr(pos));  // completed by a later piece, or by Finish
-      return;
+      return true;
     }
-    Line(text.substr(pos, lineEnd - pos));
+    Line(text.substr(pos, length));
     pos = lineEnd + 1;
   }
+  return true;
 }
 
 void LogParser::Finish() {

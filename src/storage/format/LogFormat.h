@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "log/MeasurementEntry.h"
+#include "platform/files/TextLimit.h"
 
 namespace storage {
 
@@ -21,12 +22,19 @@ inline constexpr std::string_view kLogKeys[kFieldCount] = {"DATE", "WEIGHT", "CH
 void ParseLog(std::string_view text, const std::function<void(const MeasurementEntry&)>& commit);
 
 // The same reading, of text that arrives in pieces split anywhere (as the file reader delivers
-// it), so that a long log is never held whole: Feed each piece in order, then Finish.
+// it), so that a long log is never held whole: Feed each piece in order, then Finish. A line
+// of more than `maxLineBytes` ends the reading: Feed returns false, that line and everything
+// after it are left out, and the text counts as one that could not be read (TooLong); Finish
+// still commits the record read before it.
 class LogParser {
  public:
-  explicit LogParser(std::function<void(const MeasurementEntry&)> commit);
-  void Feed(std::string_view text);
+  explicit LogParser(std::function<void(const MeasurementEntry&)> commit,
+                     std::size_t maxLineBytes = platform::kMaxTextBytes);
+  bool Feed(std::string_view text);
   void Finish();
+
+  // Whether a line was longer than the parser holds.
+  bool TooLong() const { return m_tooLong; }
 
   // Whether the text held anything that WriteLog will not write back for the entries read:
   // any line but the header and whole records in the order the writer gives them (notes,
@@ -38,8 +46,10 @@ class LogParser {
  private:
   void Line(std::string_view line);
   void CheckShape(std::string_view line);
+  bool StopAtLongLine();
 
   std::function<void(const MeasurementEntry&)> m_commit;
+  std::size_t m_maxLineBytes;
   // The staged entry is never reset between records: a field that a record lacks keeps the
   // value of the record before it.
   MeasurementEntry m_staged;
@@ -48,6 +58,7 @@ class LogParser {
   // come, or one of the positions in LogFormat.cpp.
   int m_shape = -1;
   bool m_unwritten = false;
+  bool m_tooLong = false;
 };
 
 // The bytes of diet.dat (CR LF line ends) for `count` entries in file order, earliest first;

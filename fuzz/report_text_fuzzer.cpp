@@ -109,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto report = ReferenceReplace(pageTemplate, "#LINKS#", *filled + (nextFilled ? *nextFilled : ""))) {
     if (nextFilled) {
       const MeasurementEntry* rows[] = {&entry, &next};
-      const report::RowSource rowAt = [&](std::size_t row, MeasurementEntry& out) { out = *rows[row]; };
+      const report::RowSource rowAt = [&](std::size_t row, report::EntryView& out) {
+        out = report::ViewOf(*rows[row]);
+      };
       FUZZ_CHECK(report::BuildReportText(pageTemplate, entryTemplate, 2, rowAt) == *report,
                  "the report built in one string differs from filling the page with the joined entries");
       FUZZ_CHECK(report::ReportSize(pageTemplate, entryTemplate, 2, rowAt) == report->size(),

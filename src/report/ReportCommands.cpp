@@ -92,7 +92,7 @@ void CGirthminderDlg::BuildReport() {
   // A report past the bound is refused before it is built, as one that memory cannot hold: the
   // earlier report stays, and the list and the form are untouched.
   const std::optional<std::string> built = report::BuildReportText(
-      pageText, entryText, static_cast<std::size_t>(rows), [this](std::size_t row, MeasurementEntry& entry) {
+      pageText, entryText, static_cast<std::size_t>(rows), [this](std::size_t row, report::EntryView& entry) {
         for (int field = 0; field < kFieldCount; ++field)
           entry[field] = m_listLog.ItemTextView(static_cast<int>(row), field);
       });

@@ -250,8 +250,9 @@ TEST(ReportBuild, OneStringReportEqualsThePageFilledWithTheJoinedEntries) {
     for (std::size_t count = 0; count <= rows.size(); ++count) {
       std::string joined;
       for (std::size_t i = 0; i < count; ++i) joined += report::FillEntryTemplate(entryTemplate, rows[i]);
-      const std::optional<std::string> built = report::BuildReportText(
-          page, entryTemplate, count, [&](std::size_t row, MeasurementEntry& out) { out = rows[row]; });
+      const std::optional<std::string> built =
+          report::BuildReportText(page, entryTemplate, count,
+                                  [&](std::size_t row, report::EntryView& out) { out = report::ViewOf(rows[row]); });
       EXPECT_EQ(built, report::FillPageTemplate(page, joined)) << "page \"" << page << "\", " << count << " rows";
     }
   }
@@ -297,8 +298,8 @@ MeasurementEntry Cascade(std::size_t count) {
 
 std::optional<std::size_t> SizeOf(const SizeCase& c) {
   return report::ReportSize(
-      c.page, c.entryTemplate, c.rows.size(), [&c](std::size_t row, MeasurementEntry& out) { out = c.rows[row]; },
-      c.maxBytes);
+      c.page, c.entryTemplate, c.rows.size(),
+      [&c](std::size_t row, report::EntryView& out) { out = report::ViewOf(c.rows[row]); }, c.maxBytes);
 }
 
 class ReportSizeTest : public testing::TestWithParam<SizeCase> {};
@@ -307,8 +308,8 @@ TEST_P(ReportSizeTest, IsWorkedOutBeforeTheReportIsBuilt) {
   const SizeCase& c = GetParam();
   EXPECT_EQ(SizeOf(c), c.size);
   const std::optional<std::string> built = report::BuildReportText(
-      c.page, c.entryTemplate, c.rows.size(), [&c](std::size_t row, MeasurementEntry& out) { out = c.rows[row]; },
-      c.maxBytes);
+      c.page, c.entryTemplate, c.rows.size(),
+      [&c](std::size_t row, report::EntryView& out) { out = report::ViewOf(c.rows[row]); }, c.maxBytes);
   ASSERT_EQ(built.has_value(), c.size.has_value()) << "the report is built exactly when its size is within the bound";
   if (built) {
     EXPECT_EQ(built->size(), *c.size);

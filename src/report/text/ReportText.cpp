@@ -63,7 +63,7 @@ constexpr std::array<std::pair<std::string_view, Field>, kFieldCount> kPlacehold
 // The copy filled one placeholder after another, each replacement searching the values put in
 // before it, as long as the copy stays within `maxSize`: false as soon as a replacement would
 // make it more.
-bool FillOneByOneWithin(std::string_view entryTemplate, const MeasurementEntry& entry, std::size_t maxSize,
+bool FillOneByOneWithin(std::string_view entryTemplate, const EntryView& entry, std::size_t maxSize,
                         std::string& copy) {
   if (entryTemplate.size() > maxSize) return false;
   copy.assign(entryTemplate);
@@ -152,11 +152,11 @@ class EntryPlan {
 
   // The size of the copy of `entry` when every value that goes in is inert (SIZE_MAX for one
   // that no memory holds); nothing otherwise.
-  std::optional<std::size_t> InertSize(const MeasurementEntry& entry) const {
+  std::optional<std::size_t> InertSize(const EntryView& entry) const {
     std::size_t size = m_textBytes;
     for (std::size_t field = 0; field < entry.size(); ++field) {
       if (m_uses[field] == 0) continue;
-      const std::string& value = entry[field];
+      const std::string_view value = entry[field];
       if (value.empty() ? m_emptyJoins[field] : !IsInert(value)) return std::nullopt;
       size = AddTimes(size, m_uses[field], value.size());
     }
@@ -164,7 +164,7 @@ class EntryPlan {
   }
 
   // Appends the copy of an entry whose values are all inert.
-  void AppendInert(const MeasurementEntry& entry, std::string& out) const {
+  void AppendInert(const EntryView& entry, std::string& out) const {
     for (const Part& part : m_parts) out += part.field < 0 ? part.text : entry[static_cast<std::size_t>(part.field)];
   }
 
@@ -210,7 +210,7 @@ class RowFiller {
 
   // The size of the row's copy, appended to `out` when given; nothing, and nothing appended,
   // when the copy is more than `room` bytes.
-  std::optional<std::size_t> Fill(const MeasurementEntry& entry, std::size_t room, std::string* out) {
+  std::optional<std::size_t> Fill(const EntryView& entry, std::size_t room, std::string* out) {
     if (const std::optional<std::size_t> size = m_plan.InertSize(entry)) {
       if (*size > room) return std::nullopt;
       if (out != nullptr) m_plan.AppendInert(entry, *out);
@@ -250,9 +250,16 @@ struct PageCut {
 
 }  // namespace
 
-std::string FillEntryTemplate(std::string_view entryTemplate, const MeasurementEntry& entry) {
+EntryView ViewOf(const MeasurementEntry& entry) {
+  EntryView view;
+  for (std::size_t field = 0; field < view.size(); ++field) view[field] = entry[field];
+  return view;
+}
+
+std::string FillEntryTemplate(std::string_view entryTemplate, const MeasurementEntry& values) {
   // A report fills the same template once per row; the plan makes that one pass of appends.
   const EntryPlan& plan = PlanFor(entryTemplate);
+  const EntryView entry = ViewOf(values);
   std::string copy;
   if (const std::optional<std::size_t> size = plan.InertSize(entry)) {
     copy.reserve(*size);
@@ -278,7 +285,7 @@ std::optional<std::size_t> ReportSize(std::string_view pageTemplate, std::string
   // Every "#LINKS#" holds all the entries: together they may take this much.
   const std::size_t entriesRoom = (maxBytes - page.textBytes) / page.Links();
   RowFiller filler(entryTemplate, maxBytes);
-  MeasurementEntry entry;
+  EntryView entry;
   std::size_t entries = 0;
   for (std::size_t i = 0; i < rows; ++i) {
     rowAt(i, entry);
@@ -301,7 +308,7 @@ std::optional<std::string> BuildReportText(std::string_view pageTemplate, std::s
   if (page.Links() == 0) return report;
 
   RowFiller filler(entryTemplate, maxBytes);
-  MeasurementEntry entry;
+  EntryView entry;
   const std::size_t entriesAt = report.size();
   for (std::size_t i = 0; i < rows; ++i) {
     rowAt(i, entry);

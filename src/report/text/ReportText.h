@@ -2,6 +2,7 @@
 
 // The report text as pure code: templates and entries -> the report's text. No Qt.
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -29,8 +30,13 @@ std::string FillPageTemplate(std::string_view pageTemplate, std::string_view joi
 // of gigabytes: such a report is refused before it is built, and never takes the memory.
 inline constexpr std::size_t kMaxReportBytes = std::size_t{256} << 20;  // 256 MiB
 
-// How a report gets a row: `rowAt(i, entry)` fills `entry` with row i.
-using RowSource = std::function<void(std::size_t, MeasurementEntry&)>;
+// A row's seven texts as the report reads them, without copies: valid while the row is.
+using EntryView = std::array<std::string_view, kFieldCount>;
+EntryView ViewOf(const MeasurementEntry& entry);
+
+// How a report gets a row: `rowAt(i, entry)` points `entry` at row i's texts. A report goes
+// through the rows twice (its size first), so that the texts are read, never copied.
+using RowSource = std::function<void(std::size_t, EntryView&)>;
 
 // The size of the report that BuildReportText builds, worked out without building it; nothing
 // when it is more than `maxBytes`. A row whose values hold no placeholder is counted from its

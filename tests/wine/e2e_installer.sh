@@ -155,6 +155,12 @@ wait_window_gone Girthminder
 for template in ReportOutter.htm ReportInner.htm; do
   cmp -s "$REPO_DIR/templates/$template" "$data/$template" || die "the empty $template was not replaced by the sample"
 done
+# The window goes before its save is done: the data folder is looked at once the program ended.
+deadline=$((SECONDS + 20))
+while pgrep -f 'girthminder\.exe' >/dev/null; do
+  ((SECONDS < deadline)) || die "the program still runs 20 s after its window went"
+  sleep 0.2
+done
 
 # The uninstaller as the list of programs runs it silently.
 before="$(snapshot)"

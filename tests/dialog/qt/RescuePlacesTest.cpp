@@ -56,6 +56,13 @@ fs::path PasswordDataFolder() {
   return user != nullptr && user->pw_dir != nullptr ? fs::path(user->pw_dir) / ".local/share/girthminder" : fs::path();
 }
 
+// Whether this user may make the password database's data folder (not so for an ordinary user
+// whose home is /nonexistent).
+bool PasswordHomeWritable() {
+  const fs::path data = PasswordDataFolder();
+  return !data.empty() && access(data.parent_path().parent_path().parent_path().c_str(), W_OK) == 0;
+}
+
 class RescuePlacesTest : public DialogTest {
  protected:
   void SetUp() override {
@@ -117,8 +124,7 @@ TEST_F(RescuePlacesTest, EachPlaceThatFailsGivesWayToTheNext) {
   // The password database's home serves when HOME does not; where this user may not write
   // there (an ordinary user whose home is /nonexistent), the temporary folder takes it.
   const fs::path passwordData = PasswordDataFolder();
-  const bool passwordHomeWritable =
-      !passwordData.empty() && access(passwordData.parent_path().parent_path().parent_path().c_str(), W_OK) == 0;
+  const bool passwordHomeWritable = PasswordHomeWritable();
 
   struct Case {
     const char* name;
@@ -193,8 +199,7 @@ TEST_F(RescuePlacesTest, NamesTakenInAdvanceInTheTemporaryFolderDoNotStopTheResc
   const fs::path victim = m_places / "victim";
   WriteFileBytes(victim, "the victim's");
   const fs::path passwordData = PasswordDataFolder();
-  const bool passwordHomeWritable =
-      !passwordData.empty() && access(passwordData.parent_path().parent_path().parent_path().c_str(), W_OK) == 0;
+  const bool passwordHomeWritable = PasswordHomeWritable();
   std::vector<fs::path> made;  // folders under the real home that the rescue may make
   for (fs::path folder = passwordData; !passwordData.empty() && !fs::exists(folder); folder = folder.parent_path()) {
     made.push_back(folder);

@@ -1,6 +1,6 @@
 // The small window of a save that waits for its turn (core/WaitBackend.h), over Win32: a
-// popup with a caption, a close box and one line in the system's message font, centred on the
-// screen; the program's other windows take no input while it is up.
+// popup with a caption, a close box (Escape too) and one line in the system's message font,
+// centred on the screen; the program's other windows take no input while it is up.
 
 #include <string>
 
@@ -37,6 +37,9 @@ LRESULT CALLBACK WaitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CLOSE:
       g_closed = true;
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) g_closed = true;  // as the close box
       return 0;
     case WM_ENDSESSION:
       if (wParam) {

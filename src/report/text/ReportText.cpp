@@ -256,17 +256,17 @@ EntryView ViewOf(const MeasurementEntry& entry) {
   return view;
 }
 
-std::string FillEntryTemplate(std::string_view entryTemplate, const MeasurementEntry& values) {
+std::string FillEntryTemplate(std::string_view entryTemplate, const MeasurementEntry& entry) {
   // A report fills the same template once per row; the plan makes that one pass of appends.
   const EntryPlan& plan = PlanFor(entryTemplate);
-  const EntryView entry = ViewOf(values);
+  const EntryView view = ViewOf(entry);
   std::string copy;
-  if (const std::optional<std::size_t> size = plan.InertSize(entry)) {
+  if (const std::optional<std::size_t> size = plan.InertSize(view)) {
     copy.reserve(*size);
-    plan.AppendInert(entry, copy);
+    plan.AppendInert(view, copy);
     return copy;
   }
-  if (!FillOneByOneWithin(entryTemplate, entry, copy.max_size(), copy)) throw std::bad_alloc();
+  if (!FillOneByOneWithin(entryTemplate, view, copy.max_size(), copy)) throw std::bad_alloc();
   return copy;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/files/Backups.h"
@@ -189,6 +190,11 @@ bool MoveIntoPlace(const Folder& folder, File& hold, const std::string& tempName
   });
 }
 
+// A backup of a file whose bytes the save leaves out is kept for good (Backups.h).
+std::string_view BackupSuffix(const SaveOptions& options) {
+  return options.dropsOldBytes ? kKeptBackupSuffix : kBackupSuffix;
+}
+
 // Keeps the version `current` that the save is about to replace (read through `reader`) as a
 // backup, when asked to; `backup` is its name. None when the bytes written are those already
 // there, in the very file that was read (`old`), nor of an empty file (the one made at the
@@ -198,8 +204,7 @@ bool BackUpReplaced(const Folder& folder, const std::string& name, NativeFile re
   const bool sameFileAsRead = old.identified && current.identified && current.id == old.id;
   if (!options.keepBackup || current.kind == files::FileKind::None || (same && sameFileAsRead) || current.size == 0)
     return true;
-  backup = files::MakeBackup(folder, name, reader, current, options.now,
-                             options.dropsOldBytes ? kKeptBackupSuffix : kBackupSuffix);
+  backup = files::MakeBackup(folder, name, reader, current, options.now, BackupSuffix(options));
   return !backup.empty();
 }
 
@@ -215,9 +220,7 @@ bool KeepIfNotBackedUp(const Folder& folder, const std::string& name, const std:
     return true;
   File reader;
   if (!files::OpenToRead(folder, at, reader)) return false;
-  return !files::MakeBackup(folder, name, reader.Get(), there, options.now,
-                            options.dropsOldBytes ? kKeptBackupSuffix : kBackupSuffix, at)
-              .empty();
+  return !files::MakeBackup(folder, name, reader.Get(), there, options.now, BackupSuffix(options), at).empty();
 }
 
 // The move when the folder could not be locked. Where the system can swap the two files in one

@@ -10,6 +10,7 @@ xvfb=$!
 wineserver="$(dirname "$wine64")/wineserver"
 trap '"$wineserver" -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+DISPLAY=":$(head -n 1 "$tmp/display")"
+export DISPLAY
 "$wineserver" -k 2>/dev/null
 "$wine64" "$@"

@@ -14,7 +14,8 @@ namespace testing_support {
 
 namespace {
 
-HANDLE H(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+// What the system gave, kept as a number in the header, which includes no <windows.h>.
+HANDLE H(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }  // NOLINT(performance-no-int-to-ptr)
 
 std::optional<std::string> Variable(const std::string& name) {
   std::vector<char> value(32768);

@@ -20,6 +20,19 @@ extern char** environ;
 
 namespace testing_support {
 
+namespace {
+
+// The texts as a list that ends in a null pointer, as exec takes its arguments and variables.
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
 OtherProcess::OtherProcess(const std::string& test,
                            const std::vector<std::pair<std::string, std::string>>& environment) {
   std::vector<std::string> variables;
@@ -31,14 +44,10 @@ OtherProcess::OtherProcess(const std::string& test,
   }
   for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
   std::vector<std::string> arguments = {"/proc/self/exe", "--gtest_also_run_disabled_tests", "--gtest_filter=" + test};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
+  const std::vector<char*> argv = Pointers(arguments);
+  const std::vector<char*> envp = Pointers(variables);
   pid_t pid = -1;
-  if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) == 0) m_process = pid;
+  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0) m_process = pid;
 }
 
 OtherProcess::~OtherProcess() {

@@ -35,15 +35,10 @@
 namespace {
 
 using platform::SaveTextFile;
-using testing_support::CaseName;
 using testing_support::Join;
 using testing_support::ListDir;
 using testing_support::ManyLines;
-using testing_support::OwnFileCase;
-using testing_support::OwnFileOnlyTest;
 using testing_support::ReadBytes;
-using testing_support::RefusalCase;
-using testing_support::SaveRefusalTest;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -129,7 +124,7 @@ TEST_F(SafeSavePosixTest, ThroughSymbolicLinksUpdatesTheTargetAndKeepsTheLinks) 
   }
 }
 
-const RefusalCase kRefusals[] = {
+const testing_support::RefusalCase kRefusals[] = {
     {"ALinkToADirectory",
      [](const TempDir& d) {
        ASSERT_EQ(::mkdir((d / "sub").c_str(), 0755), 0);
@@ -144,7 +139,8 @@ const RefusalCase kRefusals[] = {
      "diet.dat", ELOOP},
 };
 
-INSTANTIATE_TEST_SUITE_P(Posix, SaveRefusalTest, ::testing::ValuesIn(kRefusals), CaseName<RefusalCase>);
+INSTANTIATE_TEST_SUITE_P(Posix, testing_support::SaveRefusalTest, ::testing::ValuesIn(kRefusals),
+                         testing_support::CaseName<testing_support::RefusalCase>);
 
 TEST_F(SafeSavePosixTest, RealFileSizeLimitFailsTheSave) {
   const std::string oldBytes = "DATE=old\r\n";
@@ -307,7 +303,7 @@ bool SaveWith(const std::string& path, std::string_view text, platform::SaveOpti
       path, [text](const platform::ByteWriter& write) { return write(text); }, options);
 }
 
-const OwnFileCase kOwnFiles[] = {
+const testing_support::OwnFileCase kOwnFiles[] = {
     {"ASymbolicLinkToAnotherFile",
      [](const TempDir& d) { ASSERT_EQ(::symlink((d / "victim").c_str(), (d / "Report.htm").c_str()), 0); }, false},
     {"ADanglingSymbolicLink",
@@ -322,7 +318,8 @@ const OwnFileCase kOwnFiles[] = {
      ::geteuid() != 0},  // as an ordinary user the file is this user's own: nothing else to test
 };
 
-INSTANTIATE_TEST_SUITE_P(Posix, OwnFileOnlyTest, ::testing::ValuesIn(kOwnFiles), CaseName<OwnFileCase>);
+INSTANTIATE_TEST_SUITE_P(Posix, testing_support::OwnFileOnlyTest, ::testing::ValuesIn(kOwnFiles),
+                         testing_support::CaseName<testing_support::OwnFileCase>);
 
 // The new file holds the text of its sources: it gets no reader who could not read them all
 // (a template that is a link to a private key stays private in the report).
@@ -375,21 +372,15 @@ TEST_F(SafeSavePosixTest, ASaveNeverWritesThroughALinkThatWasNotThereWhenTheFile
     std::function<void()> change;
     const char* written;  // the file that holds the new bytes, or nullptr
   };
+  const auto nowALinkToTheVictim = [&] {
+    std::filesystem::remove(path_);
+    ASSERT_EQ(::symlink(victim.c_str(), path_.c_str()), 0);
+  };
   const Case cases[] = {
       {"a plain file, still plain", false, [] {}, "diet.dat"},
-      {"a plain file, now a link to another file", false,
-       [&] {
-         std::filesystem::remove(path_);
-         ASSERT_EQ(::symlink(victim.c_str(), path_.c_str()), 0);
-       },
-       nullptr},
+      {"a plain file, now a link to another file", false, nowALinkToTheVictim, nullptr},
       {"a link, unchanged", true, [] {}, "real.dat"},
-      {"a link, now leading elsewhere", true,
-       [&] {
-         std::filesystem::remove(path_);
-         ASSERT_EQ(::symlink(victim.c_str(), path_.c_str()), 0);
-       },
-       nullptr},
+      {"a link, now leading elsewhere", true, nowALinkToTheVictim, nullptr},
       {"a link, now a plain file", true,
        [&] {
          std::filesystem::remove(path_);

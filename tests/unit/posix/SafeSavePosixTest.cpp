@@ -38,7 +38,9 @@ using platform::SaveTextFile;
 using testing_support::Join;
 using testing_support::ListDir;
 using testing_support::ManyLines;
+using testing_support::OwnFileOnlyTest;
 using testing_support::ReadBytes;
+using testing_support::SaveRefusalTest;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -139,7 +141,7 @@ const testing_support::RefusalCase kRefusals[] = {
      "diet.dat", ELOOP},
 };
 
-INSTANTIATE_TEST_SUITE_P(Posix, testing_support::SaveRefusalTest, ::testing::ValuesIn(kRefusals),
+INSTANTIATE_TEST_SUITE_P(Posix, SaveRefusalTest, ::testing::ValuesIn(kRefusals),
                          testing_support::CaseName<testing_support::RefusalCase>);
 
 TEST_F(SafeSavePosixTest, RealFileSizeLimitFailsTheSave) {
@@ -318,7 +320,7 @@ const testing_support::OwnFileCase kOwnFiles[] = {
      ::geteuid() != 0},  // as an ordinary user the file is this user's own: nothing else to test
 };
 
-INSTANTIATE_TEST_SUITE_P(Posix, testing_support::OwnFileOnlyTest, ::testing::ValuesIn(kOwnFiles),
+INSTANTIATE_TEST_SUITE_P(Posix, OwnFileOnlyTest, ::testing::ValuesIn(kOwnFiles),
                          testing_support::CaseName<testing_support::OwnFileCase>);
 
 // The new file holds the text of its sources: it gets no reader who could not read them all

@@ -4,6 +4,7 @@
 #include <climits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "DialogFixture.h"
 #include "platform/core/DialogBackend.h"
@@ -77,5 +78,39 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"a vertical tab after it is no blank", "12\v", false},
                       IntegerCase{"a non-ASCII digit", "\xD9\xA1", false}),
     [](const ::testing::TestParamInfo<IntegerCase>& info) { return TestNameFrom(info.param.reason); });
+
+// The edits are spelled out here, not taken from the dialog's table, so that a table that pairs
+// an edit with another field's column, member or key line shows.
+using FormEditTest = DialogTest;
+
+TEST_F(FormEditTest, EachEditIsItsFieldsColumnAndKeyLineAndEachColumnGoesBackToItsEdit) {
+  CGirthminderDlg& dlg = OpenMain();
+  dlg.m_strDate = "2026-01-02";
+  dlg.UpdateData(false);
+  Type(IDC_WEIGHT, "weight 1");
+  Type(IDC_CHEST, "chest 2");
+  Type(IDC_NECK, "neck 3");
+  Type(IDC_ARM, "arm 4");
+  Type(IDC_LEG, "leg 5");
+  Type(IDC_WAIST, "waist 6");
+  Click(IDC_ADD);
+  const std::vector<std::string> row = {"2026-01-02", "weight 1", "chest 2", "neck 3", "arm 4", "leg 5", "waist 6"};
+  EXPECT_EQ(RowTexts(0), row);
+
+  Click(IDC_CLEAR);
+  ClickRow(0);
+  EXPECT_EQ((std::vector<std::string>{Text(IDC_DATE), Text(IDC_WEIGHT), Text(IDC_CHEST), Text(IDC_NECK), Text(IDC_ARM),
+                                      Text(IDC_LEG), Text(IDC_WAIST)}),
+            row);
+  EXPECT_EQ((std::vector<std::string>{dlg.m_strDate, dlg.m_strWeight, dlg.m_strChest, dlg.m_strNeck, dlg.m_strArm,
+                                      dlg.m_strLeg, dlg.m_strWaist}),
+            row);
+
+  CloseMain();
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(ReadFileBytes("diet.dat"),
+            "CREATOR=GIRTHMINDER 1.0\r\nDATE=2026-01-02\r\nWEIGHT=weight 1\r\nCHEST=chest 2\r\nNECK=neck 3\r\n"
+            "ARM=arm 4\r\nLEG=leg 5\r\nWAIST=waist 6\r\n");
+}
 
 }  // namespace

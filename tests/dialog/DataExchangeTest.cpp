@@ -2,7 +2,6 @@
 // where an exchange that fails stops.
 
 #include <climits>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,64 +19,75 @@ struct IntegerCase {
   int value = 0;  // the count read, when accepted
 };
 
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.reason; }
+const IntegerCase kIntegerCases[] = {
+    {"zero", "0", true, 0},
+    {"digits", "1234", true, 1234},
+    {"leading zeros", "007", true, 7},
+    {"a minus sign", "-17", true, -17},
+    {"a plus sign", "+8", true, 8},
+    {"minus zero", "-0", true, 0},
+    {"blanks and tabs around it", " \t 42 \t ", true, 42},
+    {"the largest int", "2147483647", true, INT_MAX},
+    {"the smallest int", "-2147483648", true, INT_MIN},
+    {"many leading zeros do not overflow", "000000000000000000000000000012", true, 12},
+    {"nothing", "", false},
+    {"blanks only", "   ", false},
+    {"a tab only", "\t", false},
+    {"a sign alone", "-", false},
+    {"a blank between sign and digits", "- 5", false},
+    {"two signs", "+-5", false},
+    {"a letter after the digits", "12a", false},
+    {"a letter before them", "a12", false},
+    {"two numbers", "1 2", false},
+    {"a decimal point", "1.5", false},
+    {"a decimal comma", "1,5", false},
+    {"hexadecimal", "0x10", false},
+    {"an exponent", "1e3", false},
+    {"one past the largest int", "2147483648", false},
+    {"one below the smallest int", "-2147483649", false},
+    {"past any long", "99999999999999999999", false},
+    {"a vertical tab before it is no blank", "\v12", false},
+    {"a form feed before it is no blank", "\f12", false},
+    {"a vertical tab after it is no blank", "12\v", false},
+    {"a non-ASCII digit", "\xD9\xA1", false},
+};
 
-class IntegerRuleTest : public DialogTest, public ::testing::WithParamInterface<IntegerCase> {};
+using IntegerRuleTest = DialogTest;
 
-// The count edit is read-only and the dialog always writes a number into it, so the text is put
-// there as the exchange itself puts its texts, byte for byte.
-TEST_P(IntegerRuleTest, TheCountIsReadAsAnIntegerOrRefusedWithABoxThatStopsTheExchange) {
-  const IntegerCase& c = GetParam();
+// The count edit is read-only and the dialog always writes a number into it, so each text is
+// put there as the exchange itself puts its texts, byte for byte. The cases share one window:
+// under Wine each window costs seconds.
+TEST_F(IntegerRuleTest, TheCountIsReadAsAnIntegerOrRefusedWithABoxThatStopsTheExchange) {
   CGirthminderDlg& dlg = OpenMain();
-  dlg.m_strDate = "2026-01-02";
-  dlg.UpdateData(false);
-  dlg.m_strDate.clear();
-  Type(IDC_WEIGHT, "typed");
-  dlg.m_nEntryCount = 99;
-  platform::SetEditBytes(*dlg.Window(), IDC_COUNT, c.text);
+  for (const IntegerCase& c : kIntegerCases) {
+    SCOPED_TRACE(c.reason);
+    m_boxes.clear();
+    dlg.m_strDate = "2026-01-02";
+    dlg.UpdateData(false);
+    dlg.m_strDate.clear();
+    dlg.m_strWeight.clear();
+    Type(IDC_WEIGHT, "typed");
+    dlg.m_nEntryCount = 99;
+    platform::SetEditBytes(*dlg.Window(), IDC_COUNT, c.text);
 
-  const bool read = dlg.UpdateData(true);
+    const bool read = dlg.UpdateData(true);
 
-  EXPECT_EQ(dlg.m_strDate, "2026-01-02") << "the date is read before the count";
-  if (c.accepted) {
-    EXPECT_TRUE(read);
-    EXPECT_TRUE(m_boxes.empty());
-    EXPECT_EQ(dlg.m_nEntryCount, c.value);
-    EXPECT_EQ(dlg.m_strWeight, "typed") << "the measurements are read after the count";
-    EXPECT_TRUE(HasFocus(IDC_WEIGHT)) << "the focus stays where it was";
-  } else {
-    EXPECT_FALSE(read);
-    ExpectOneBox("Please enter an integer.", "girthminder", MB_OK | MB_ICONEXCLAMATION, false);
-    EXPECT_EQ(dlg.m_nEntryCount, 99) << "the member keeps its value";
-    EXPECT_EQ(dlg.m_strWeight, "") << "the exchange stops at the count: no measurement is read";
-    EXPECT_TRUE(HasFocus(IDC_COUNT)) << "the focus goes to the edit that holds no integer";
+    EXPECT_EQ(dlg.m_strDate, "2026-01-02") << "the date is read before the count";
+    if (c.accepted) {
+      EXPECT_TRUE(read);
+      EXPECT_TRUE(m_boxes.empty());
+      EXPECT_EQ(dlg.m_nEntryCount, c.value);
+      EXPECT_EQ(dlg.m_strWeight, "typed") << "the measurements are read after the count";
+      EXPECT_TRUE(HasFocus(IDC_WEIGHT)) << "the focus stays where it was";
+    } else {
+      EXPECT_FALSE(read);
+      ExpectOneBox("Please enter an integer.", "girthminder", MB_OK | MB_ICONEXCLAMATION, false);
+      EXPECT_EQ(dlg.m_nEntryCount, 99) << "the member keeps its value";
+      EXPECT_EQ(dlg.m_strWeight, "") << "the exchange stops at the count: no measurement is read";
+      EXPECT_TRUE(HasFocus(IDC_COUNT)) << "the focus goes to the edit that holds no integer";
+    }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, IntegerRuleTest,
-    ::testing::Values(IntegerCase{"zero", "0", true, 0}, IntegerCase{"digits", "1234", true, 1234},
-                      IntegerCase{"leading zeros", "007", true, 7}, IntegerCase{"a minus sign", "-17", true, -17},
-                      IntegerCase{"a plus sign", "+8", true, 8}, IntegerCase{"minus zero", "-0", true, 0},
-                      IntegerCase{"blanks and tabs around it", " \t 42 \t ", true, 42},
-                      IntegerCase{"the largest int", "2147483647", true, INT_MAX},
-                      IntegerCase{"the smallest int", "-2147483648", true, INT_MIN},
-                      IntegerCase{"many leading zeros do not overflow", "000000000000000000000000000012", true, 12},
-                      IntegerCase{"nothing", "", false}, IntegerCase{"blanks only", "   ", false},
-                      IntegerCase{"a tab only", "\t", false}, IntegerCase{"a sign alone", "-", false},
-                      IntegerCase{"a blank between sign and digits", "- 5", false},
-                      IntegerCase{"two signs", "+-5", false}, IntegerCase{"a letter after the digits", "12a", false},
-                      IntegerCase{"a letter before them", "a12", false}, IntegerCase{"two numbers", "1 2", false},
-                      IntegerCase{"a decimal point", "1.5", false}, IntegerCase{"a decimal comma", "1,5", false},
-                      IntegerCase{"hexadecimal", "0x10", false}, IntegerCase{"an exponent", "1e3", false},
-                      IntegerCase{"one past the largest int", "2147483648", false},
-                      IntegerCase{"one below the smallest int", "-2147483649", false},
-                      IntegerCase{"past any long", "99999999999999999999", false},
-                      IntegerCase{"a vertical tab before it is no blank", "\v12", false},
-                      IntegerCase{"a form feed before it is no blank", "\f12", false},
-                      IntegerCase{"a vertical tab after it is no blank", "12\v", false},
-                      IntegerCase{"a non-ASCII digit", "\xD9\xA1", false}),
-    [](const ::testing::TestParamInfo<IntegerCase>& info) { return TestNameFrom(info.param.reason); });
 
 // The edits are spelled out here, not taken from the dialog's table, so that a table that pairs
 // an edit with another field's column, member or key line shows.

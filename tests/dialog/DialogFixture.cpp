@@ -154,6 +154,7 @@ Rows DialogTest::AllRows() const {
 
 std::vector<std::string> DialogTest::FormTexts() const {
   std::vector<std::string> texts;
+  texts.reserve(kFormEdits.size());
   for (const FormEdit& edit : kFormEdits) texts.push_back(Text(edit.control));
   return texts;
 }

@@ -62,7 +62,7 @@ class CGirthminderDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
 
   CListCtrl m_listLog;
-  // The form's strings, one per field (kFormEdits below).
+  // The form: a string per field (kFormEdits below) and the entry count.
   std::string m_strDate;
   int m_nEntryCount;
   std::string m_strArm;

@@ -105,9 +105,7 @@ void OnShown(CDialog& dialog) {
     // Add: a date before all others, so no question is asked.
     bench::EntryMaker maker(7);
     const MeasurementEntry entry = maker.Next(-1);
-    std::string* fields[kFieldCount] = {&dlg->m_strDate, &dlg->m_strWeight, &dlg->m_strChest, &dlg->m_strNeck,
-                                        &dlg->m_strArm,  &dlg->m_strLeg,    &dlg->m_strWaist};
-    for (int field = 0; field < kFieldCount; ++field) *fields[field] = entry[static_cast<std::size_t>(field)];
+    for (const FormEdit& edit : kFormEdits) dlg->*edit.member = entry[edit.field];
     dlg->UpdateData(false);
     Result("add_ms", 1000.0 * TimeCommand(*dlg, IDC_ADD));
     if (dlg->m_listLog.GetItemCount() != rows + 1 || dlg->m_listLog.GetItemText(0, kDate) != entry[kDate])

@@ -49,14 +49,12 @@ CGirthminderDlg::~CGirthminderDlg() {
 
 void CGirthminderDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_LOGLIST, m_listLog);
-  DDX_Text(pDX, IDC_DATE, m_strDate);
+  const auto exchange = [this, pDX](Field field) {
+    DDX_Text(pDX, kFormEdits[field].control, this->*kFormEdits[field].member);
+  };
+  exchange(kDate);
   DDX_Text(pDX, IDC_COUNT, m_nEntryCount);
-  DDX_Text(pDX, IDC_ARM, m_strArm);
-  DDX_Text(pDX, IDC_CHEST, m_strChest);
-  DDX_Text(pDX, IDC_WAIST, m_strWaist);
-  DDX_Text(pDX, IDC_WEIGHT, m_strWeight);
-  DDX_Text(pDX, IDC_NECK, m_strNeck);
-  DDX_Text(pDX, IDC_LEG, m_strLeg);
+  for (const Field field : kMeasurementExchangeOrder) exchange(field);
 }
 
 bool CGirthminderDlg::OnInitDialog() {
@@ -137,22 +135,6 @@ void CGirthminderDlg::OnManual() {
 }
 
 std::string* CGirthminderDlg::FormField(int field) {
-  switch (field) {
-    case kDate:
-      return &m_strDate;
-    case kWeight:
-      return &m_strWeight;
-    case kChest:
-      return &m_strChest;
-    case kNeck:
-      return &m_strNeck;
-    case kArm:
-      return &m_strArm;
-    case kLeg:
-      return &m_strLeg;
-    case kWaist:
-      return &m_strWaist;
-    default:
-      return nullptr;
-  }
+  if (field < 0 || field >= kFieldCount) return nullptr;
+  return &(this->*kFormEdits[field].member);
 }

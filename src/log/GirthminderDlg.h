@@ -2,23 +2,18 @@
 
 // The program's one window: the entry form, the list of entries and the commands.
 
+#include <array>
 #include <string>
 
 #include "log/MeasurementEntry.h"
 #include "platform/Dialog.h"
 #include "platform/ListCtrl.h"
+#include "res/ResourceIds.h"
 
 class CGirthminderDlg : public CDialog {
  public:
   explicit CGirthminderDlg(CDialog* pParent = nullptr);
   ~CGirthminderDlg() override;
-
-  // The list's columns: heading and format, in field order.
-  struct LogColumn {
-    const char* heading;
-    int format;
-  };
-  static const LogColumn kLogColumns[kFieldCount];
 
   // List operations.
   void SetupColumns();
@@ -67,6 +62,7 @@ class CGirthminderDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
 
   CListCtrl m_listLog;
+  // The form: a string per field (kFormEdits below) and the entry count.
   std::string m_strDate;
   int m_nEntryCount;
   std::string m_strArm;
@@ -78,7 +74,7 @@ class CGirthminderDlg : public CDialog {
   HICON m_hIcon;
 
  private:
-  // The form strings in field order.
+  // The form's string of a field (kFormEdits); null for a number that is no field.
   std::string* FormField(int field);
   void WriteFormToRow(int row);
 
@@ -90,3 +86,45 @@ class CGirthminderDlg : public CDialog {
   // link that was not there then, or led elsewhere.
   std::string m_logTarget;
 };
+
+// The form's edits, one row per field in field order: the edit's id and the member its text is
+// exchanged with.
+struct FormEdit {
+  Field field;
+  int control;
+  std::string CGirthminderDlg::*member;
+};
+
+inline constexpr std::array<FormEdit, kFieldCount> kFormEdits{{
+    {kDate, IDC_DATE, &CGirthminderDlg::m_strDate},
+    {kWeight, IDC_WEIGHT, &CGirthminderDlg::m_strWeight},
+    {kChest, IDC_CHEST, &CGirthminderDlg::m_strChest},
+    {kNeck, IDC_NECK, &CGirthminderDlg::m_strNeck},
+    {kArm, IDC_ARM, &CGirthminderDlg::m_strArm},
+    {kLeg, IDC_LEG, &CGirthminderDlg::m_strLeg},
+    {kWaist, IDC_WAIST, &CGirthminderDlg::m_strWaist},
+}};
+
+// The order in which DoDataExchange exchanges the measurements, after the date and the count.
+// It is the dialog's own order, not the field order, and it is kept: the edits are written one
+// after another, and anything that watches them (the window's accessibility events, say) sees
+// their changes in this order.
+inline constexpr std::array<Field, kFieldCount - 1> kMeasurementExchangeOrder{kArm,    kChest, kWaist,
+                                                                              kWeight, kNeck,  kLeg};
+
+namespace field_table {
+
+constexpr bool FormEditsAreWellFormed() {
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (kFormEdits[i].field != i || kFormEdits[i].member == nullptr) return false;
+    for (int j = 0; j < i; ++j) {
+      if (kFormEdits[j].control == kFormEdits[i].control || kFormEdits[j].member == kFormEdits[i].member) return false;
+    }
+  }
+  return true;
+}
+
+static_assert(FormEditsAreWellFormed(), "kFormEdits: one row per field in field order, each its own edit and member");
+static_assert(IsPermutation(kMeasurementExchangeOrder, kDate + 1), "the exchange takes every measurement once");
+
+}  // namespace field_table

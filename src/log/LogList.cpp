@@ -7,13 +7,8 @@
 #include "log/GirthminderDlg.h"
 #include "res/Resources.h"
 
-const CGirthminderDlg::LogColumn CGirthminderDlg::kLogColumns[kFieldCount] = {
-    {"Date", LVCFMT_LEFT}, {"Weight", LVCFMT_LEFT}, {"Chest", LVCFMT_LEFT}, {"Neck", LVCFMT_LEFT},
-    {"Arm", LVCFMT_LEFT},  {"Leg", LVCFMT_LEFT},    {"Waist", LVCFMT_LEFT},
-};
-
 void CGirthminderDlg::SetupColumns() {
-  for (int i = 0; i < kFieldCount; ++i) m_listLog.InsertColumn(i, kLogColumns[i].heading, kLogColumns[i].format);
+  for (const FieldInfo& info : kFields) m_listLog.InsertColumn(info.field, info.heading, LVCFMT_LEFT);
   m_listLog.SetExtendedStyle(LVS_EX_FULLROWSELECT);
   AutoSizeColumns();
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "log/MeasurementEntry.h"
+
 namespace res {
 namespace {
 
@@ -15,7 +17,8 @@ constexpr const char* kMainIconImages[] = {":/icons/girthminder-16.png", ":/icon
                                            ":/icons/girthminder-48.png"};
 constexpr IconResource kMainIcon{IDR_MAINFRAME, kMainIconImages, 3, ":/icons/girthminder.svg"};
 
-// The main dialog, 320 x 200 dialog units. Template order is the tab order.
+// The main dialog, 320 x 200 dialog units. Template order is the tab order. The fields' labels
+// are the field table's (log/MeasurementEntry.h).
 constexpr ControlTemplate kMainDialogControls[] = {
     {IDC_DATE, ControlKind::Edit, nullptr, 42, 5, 49, 14, kEditStyle | kStyleReadOnly},
     {IDC_SELECT, ControlKind::PushButton, "Select", 94, 5, 50, 14, kButtonStyle},
@@ -35,14 +38,14 @@ constexpr ControlTemplate kMainDialogControls[] = {
     {IDOK, ControlKind::DefPushButton, "Quit", 260, 5, 50, 14, kButtonStyle},
     {-1, ControlKind::Static, "Please consult your medical advisor before undertaking any diet or excersise program.",
      7, 182, 306, 8, kLabelStyle},
-    {-1, ControlKind::Static, "Date:", 5, 8, 18, 8, kLabelStyle},
-    {-1, ControlKind::Static, "Weight:", 5, 23, 26, 8, kLabelStyle},
-    {-1, ControlKind::Static, "Chest:", 5, 37, 21, 8, kLabelStyle},
+    {-1, ControlKind::Static, kFields[kDate].label, 5, 8, 18, 8, kLabelStyle},
+    {-1, ControlKind::Static, kFields[kWeight].label, 5, 23, 26, 8, kLabelStyle},
+    {-1, ControlKind::Static, kFields[kChest].label, 5, 37, 21, 8, kLabelStyle},
     {IDC_COUNT, ControlKind::Edit, nullptr, 265, 131, 40, 14, kEditStyle | kStyleReadOnly, nullptr, "Entries"},
-    {-1, ControlKind::Static, "Neck:", 172, 37, 20, 8, kLabelStyle},
-    {-1, ControlKind::Static, "Arm:", 94, 23, 15, 8, kLabelStyle},
-    {-1, ControlKind::Static, "Leg:", 94, 37, 15, 8, kLabelStyle},
-    {-1, ControlKind::Static, "Waist:", 172, 23, 21, 8, kLabelStyle},
+    {-1, ControlKind::Static, kFields[kNeck].label, 172, 37, 20, 8, kLabelStyle},
+    {-1, ControlKind::Static, kFields[kArm].label, 94, 23, 15, 8, kLabelStyle},
+    {-1, ControlKind::Static, kFields[kLeg].label, 94, 37, 15, 8, kLabelStyle},
+    {-1, ControlKind::Static, kFields[kWaist].label, 172, 23, 21, 8, kLabelStyle},
 };
 constexpr DialogTemplate kMainDialog{IDD_MAIN_DIALOG, "Girthminder", 320, 200, kMainDialogControls, true, true};
 

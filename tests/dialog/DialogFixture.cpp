@@ -153,21 +153,15 @@ Rows DialogTest::AllRows() const {
 }
 
 std::vector<std::string> DialogTest::FormTexts() const {
-  const int ids[kFieldCount] = {IDC_DATE, IDC_WEIGHT, IDC_CHEST, IDC_NECK, IDC_ARM, IDC_LEG, IDC_WAIST};
   std::vector<std::string> texts;
-  for (int id : ids) texts.push_back(Text(id));
+  texts.reserve(kFormEdits.size());
+  for (const FormEdit& edit : kFormEdits) texts.push_back(Text(edit.control));
   return texts;
 }
 
 void DialogTest::AddEntry(const MeasurementEntry& entry) {
   // The date edit is read-only for the user: the program fills it.
-  m_dialog->m_strDate = entry[kDate];
-  m_dialog->m_strWeight = entry[kWeight];
-  m_dialog->m_strChest = entry[kChest];
-  m_dialog->m_strNeck = entry[kNeck];
-  m_dialog->m_strArm = entry[kArm];
-  m_dialog->m_strLeg = entry[kLeg];
-  m_dialog->m_strWaist = entry[kWaist];
+  for (const FormEdit& edit : kFormEdits) m_dialog.get()->*edit.member = entry[edit.field];
   m_dialog->UpdateData(false);
   Click(IDC_ADD);
 }

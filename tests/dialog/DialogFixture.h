@@ -74,6 +74,8 @@ class DialogTest : public ::testing::Test {
   std::string ShownCell(int row, int column) const;
   // An edit the user cannot change.
   bool IsReadOnly(int id) const;
+  // Whether the control has the keyboard focus.
+  bool HasFocus(int id) const;
   // The main window's title.
   std::string Caption() const;
   // A text's width in the list's font, in pixels.

@@ -1,30 +1,29 @@
 // The backups of the log: their names, the pruning as a table of cases with a fixed clock, and
-// the save that makes them (a hard link, a copy where no link can be made, none for the very
-// same bytes, never through or into anything but a regular file).
+// the save that makes them (a hard link, none for the very same bytes, never into anything but
+// a new name), on every system. The copy made where no link can be is in FileFaultsTest.cpp;
+// what only POSIX has (a copy's mode, FIFOs and links at a backup's name) in
+// posix/BackupsPosixTest.cpp.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
 #include "TempDir.h"
 #include "platform/files/Backups.h"
-#include "platform/files/FileFaults.h"
 #include "platform/files/TextFile.h"
 
 namespace {
 
-using platform::FileOp;
+using testing_support::ListDir;
+using testing_support::ReadBytes;
 using testing_support::TempDir;
+using testing_support::WriteBytes;
 
 constexpr std::int64_t kDay = 86400;
 // 2026-12-11 08:15:00 UTC.
@@ -219,27 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Clocks, BackupClockTest, ::testing::ValuesIn(kClockCase
 
 // ---- the save that makes them ------------------------------------------------------------
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::set<std::string> Listing(const TempDir& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 class BackupSaveTest : public ::testing::Test {
  protected:
-  void TearDown() override { platform::SetFileFaultHook({}); }
-
   bool Save(const std::string& bytes, std::int64_t now = kNow, bool dropsOldBytes = false) {
     platform::SaveOptions options;
     options.keepBackup = true;
@@ -249,120 +229,109 @@ class BackupSaveTest : public ::testing::Test {
         path_, [&](const platform::ByteWriter& write) { return write(bytes); }, options);
   }
 
-  ino_t Inode(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st.st_ino;
-  }
+  std::set<std::string> Listing() const { return ListDir(dir_.path()); }
 
   TempDir dir_;
   const std::string path_ = dir_ / "diet.dat";
 };
 
-TEST_F(BackupSaveTest, TheReplacedVersionIsKeptAsAHardLink) {
+TEST_F(BackupSaveTest, TheReplacedVersionIsKeptAsAHardLinkUnlessTheBytesAreTheSame) {
   ASSERT_TRUE(Save("first\r\n"));
-  EXPECT_EQ(Listing(dir_), std::set<std::string>{"diet.dat"}) << "a new file replaces nothing";
+  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"}) << "a new file replaces nothing";
 
-  const ino_t firstInode = Inode(path_);
+  // A second name of the first version, in a folder of its own, tells the backup made as a link.
+  TempDir elsewhere;
+  const std::string firstFile = elsewhere / "first";
+  std::filesystem::create_hard_link(path_, firstFile);
   ASSERT_TRUE(Save("second\r\n"));
-  EXPECT_EQ(ReadAll(path_), "second\r\n");
-  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", Backup(kNow)}));
-  EXPECT_EQ(ReadAll(dir_ / Backup(kNow)), "first\r\n");
-  EXPECT_EQ(Inode(dir_ / Backup(kNow)), firstInode) << "the backup is the old file itself, not a copy";
+  EXPECT_EQ(ReadBytes(path_), "second\r\n");
+  EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", Backup(kNow)}));
+  EXPECT_EQ(ReadBytes(dir_ / Backup(kNow)), "first\r\n");
+  EXPECT_TRUE(platform::IsSameFile(dir_ / Backup(kNow), firstFile)) << "the backup is the old file itself, not a copy";
 
-  // The same second again: the next number.
+  // The same bytes again: no backup. The same second again: the next number.
+  ASSERT_TRUE(Save("second\r\n"));
   ASSERT_TRUE(Save("third\r\n"));
-  EXPECT_EQ(ReadAll(dir_ / Backup(kNow, 1)), "second\r\n");
+  EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", Backup(kNow), Backup(kNow, 1)}));
+  EXPECT_EQ(ReadBytes(dir_ / Backup(kNow, 1)), "second\r\n");
+  EXPECT_FALSE(platform::IsSameFile(path_, dir_ / Backup(kNow, 1)));
+
+  // Pruning, forty days on: of the old day only its newest backup stays (that day is one of the
+  // thirty latest with a save), beside the ten new ones.
+  for (int i = 0; i < platform::kBackupsKeptNewest; ++i)
+    ASSERT_TRUE(Save("later " + std::to_string(i), kNow + 40 * kDay));
+  const std::set<std::string> after = Listing();
+  EXPECT_EQ(after.count(Backup(kNow)), 0u);
+  EXPECT_EQ(after.count(Backup(kNow, 1)), 1u);
+  EXPECT_EQ(after.size(), 2u + platform::kBackupsKeptNewest);
 }
 
 TEST_F(BackupSaveTest, TheVeryBytesAlreadyThereMakeNoBackup) {
-  WriteAll(path_, "same\r\n");
+  ASSERT_TRUE(WriteBytes(path_, "same\r\n"));
   ASSERT_TRUE(Save("same\r\n"));
-  EXPECT_EQ(Listing(dir_), std::set<std::string>{"diet.dat"});
+  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
   // A longer or a shorter file with the same start is not the same.
   ASSERT_TRUE(Save("same\r\nmore\r\n"));
   ASSERT_TRUE(Save("same\r\n", kNow + 1));
-  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", Backup(kNow), Backup(kNow + 1)}));
-  EXPECT_EQ(ReadAll(dir_ / Backup(kNow)), "same\r\n");
-  EXPECT_EQ(ReadAll(dir_ / Backup(kNow + 1)), "same\r\nmore\r\n");
+  EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", Backup(kNow), Backup(kNow + 1)}));
+  EXPECT_EQ(ReadBytes(dir_ / Backup(kNow)), "same\r\n");
+  EXPECT_EQ(ReadBytes(dir_ / Backup(kNow + 1)), "same\r\nmore\r\n");
 }
 
 TEST_F(BackupSaveTest, LargeLogsAreComparedAcrossManyChunks) {
   std::string big(3 * 1024 * 1024 + 17, 'x');
-  WriteAll(path_, big);
+  ASSERT_TRUE(WriteBytes(path_, big));
   ASSERT_TRUE(Save(big));
-  EXPECT_EQ(Listing(dir_), std::set<std::string>{"diet.dat"});
+  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
   std::string changed = big;
   changed[2 * 1024 * 1024 + 5] = 'y';  // deep in a later chunk
   ASSERT_TRUE(Save(changed));
-  EXPECT_TRUE(ReadAll(dir_ / Backup(kNow)) == big);
+  EXPECT_TRUE(ReadBytes(dir_ / Backup(kNow)) == big);
 }
 
-TEST_F(BackupSaveTest, WhereNoLinkCanBeMadeTheBackupIsACopy) {
-  WriteAll(path_, "old\r\n");
-  ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
-  const ino_t oldInode = Inode(path_);
-  int calls = 0;
-  platform::SetFileFaultHook([&](FileOp op) { return op == FileOp::Backup && ++calls == 1 ? EPERM : 0; });
+TEST_F(BackupSaveTest, ABackupIsNeverMadeIntoAFolderOfItsName) {
+  ASSERT_TRUE(WriteBytes(path_, "old\r\n"));
+  ASSERT_TRUE(std::filesystem::create_directory(dir_ / Backup(kNow, 0)));
   ASSERT_TRUE(Save("new\r\n"));
-  EXPECT_EQ(ReadAll(dir_ / Backup(kNow)), "old\r\n");
-  EXPECT_NE(Inode(dir_ / Backup(kNow)), oldInode);
-  struct stat st {};
-  ASSERT_EQ(::stat((dir_ / Backup(kNow)).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u) << "the copy has the old file's permissions";
-}
-
-TEST_F(BackupSaveTest, ABackupIsNeverMadeIntoAnythingButANewName) {
-  WriteAll(path_, "old\r\n");
-  // Names the first backups would take are already taken: by a folder, a FIFO, a link to a
-  // file elsewhere. None is written into, followed or removed.
-  TempDir elsewhere;
-  WriteAll(elsewhere / "victim", "untouched");
-  ASSERT_EQ(::mkdir((dir_ / Backup(kNow, 0)).c_str(), 0755), 0);
-  ASSERT_EQ(::mkfifo((dir_ / Backup(kNow, 1)).c_str(), 0600), 0);
-  ASSERT_EQ(::symlink((elsewhere / "victim").c_str(), (dir_ / Backup(kNow, 2)).c_str()), 0);
-  ASSERT_TRUE(Save("new\r\n"));
-  EXPECT_EQ(ReadAll(dir_ / Backup(kNow, 3)), "old\r\n");
-  EXPECT_EQ(ReadAll(elsewhere / "victim"), "untouched");
+  EXPECT_EQ(ReadBytes(dir_ / Backup(kNow, 1)), "old\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / Backup(kNow, 0)));
-  EXPECT_TRUE(std::filesystem::is_fifo(dir_ / Backup(kNow, 1)));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / Backup(kNow, 2)));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / Backup(kNow, 0)));
 }
 
 TEST_F(BackupSaveTest, SavesPruneTheBackupsBesideTheFile) {
-  WriteAll(path_, "now\r\n");
+  ASSERT_TRUE(WriteBytes(path_, "now\r\n"));
   // Forty days of daily backups, and one backup-like thing that is not a file.
-  for (int d = 1; d <= 40; ++d) WriteAll(dir_ / Backup(kNow - d * kDay), "day " + std::to_string(d));
-  ASSERT_EQ(::mkdir((dir_ / Backup(kNow - 50 * kDay)).c_str(), 0755), 0);
-  WriteAll(dir_ / "diet.dat.notes.bak", "not ours");
+  for (int d = 1; d <= 40; ++d) ASSERT_TRUE(WriteBytes(dir_ / Backup(kNow - d * kDay), "day " + std::to_string(d)));
+  ASSERT_TRUE(std::filesystem::create_directory(dir_ / Backup(kNow - 50 * kDay)));
+  ASSERT_TRUE(WriteBytes(dir_ / "diet.dat.notes.bak", "not ours"));
   ASSERT_TRUE(Save("newer\r\n"));
   std::set<std::string> expected = {"diet.dat", "diet.dat.notes.bak", Backup(kNow), Backup(kNow - 50 * kDay)};
   for (int d = 1; d <= 29; ++d) expected.insert(Backup(kNow - d * kDay));  // today's and 29 days before
-  EXPECT_EQ(Listing(dir_), expected);
+  EXPECT_EQ(Listing(), expected);
 }
 
 TEST_F(BackupSaveTest, TheBackupJustMadeIsNeverPrunedEvenWhenTheClockWentBack) {
-  WriteAll(path_, "before\r\n");
+  ASSERT_TRUE(WriteBytes(path_, "before\r\n"));
   // The clock goes a year back, so that backups exist from after its now: twelve a year later,
   // one a minute later the same day. By the rules alone the new backup would be neither among
   // the ten newest nor its day's newest.
-  for (int i = 0; i < 12; ++i) WriteAll(dir_ / Backup(kNow + kDay, i), "later");
-  WriteAll(dir_ / Backup(kNow - 365 * kDay + 60), "a minute later");
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(WriteBytes(dir_ / Backup(kNow + kDay, i), "later"));
+  ASSERT_TRUE(WriteBytes(dir_ / Backup(kNow - 365 * kDay + 60), "a minute later"));
   ASSERT_TRUE(Save("after\r\n", kNow - 365 * kDay));
-  EXPECT_EQ(ReadAll(dir_ / Backup(kNow - 365 * kDay)), "before\r\n");
+  EXPECT_EQ(ReadBytes(dir_ / Backup(kNow - 365 * kDay)), "before\r\n");
 }
 
 TEST_F(BackupSaveTest, AnEmptyFileGetsNoBackup) {
-  WriteAll(path_, "");  // as the first start leaves it
+  ASSERT_TRUE(WriteBytes(path_, ""));  // as the first start leaves it
   ASSERT_TRUE(Save("first\r\n"));
-  EXPECT_EQ(Listing(dir_), std::set<std::string>{"diet.dat"});
+  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
   // A file emptied since is not backed up either; one with a single byte is.
   ASSERT_TRUE(Save("", kNow + 1));
-  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", Backup(kNow + 1)}));
+  EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", Backup(kNow + 1)}));
   ASSERT_TRUE(Save("x", kNow + 2));
   ASSERT_TRUE(Save("y", kNow + 3));
-  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", Backup(kNow + 1), Backup(kNow + 3)}));
-  EXPECT_EQ(ReadAll(dir_ / Backup(kNow + 3)), "x");
+  EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", Backup(kNow + 1), Backup(kNow + 3)}));
+  EXPECT_EQ(ReadBytes(dir_ / Backup(kNow + 3)), "x");
 }
 
 TEST_F(BackupSaveTest, TenSavesAfterTheClockSteppedBackAnHourKeepTheNewestVersions) {
@@ -372,10 +341,10 @@ TEST_F(BackupSaveTest, TenSavesAfterTheClockSteppedBackAnHourKeepTheNewestVersio
   for (int i = 0; i < 10; ++i)
     ASSERT_TRUE(Save("version " + std::to_string(++version), kNow - 3600 + std::int64_t{i} * 60));
   std::set<std::string> kept;
-  for (const std::string& name : Listing(dir_)) {
-    if (name != "diet.dat") kept.insert(ReadAll(dir_ / name));
+  for (const std::string& name : Listing()) {
+    if (name != "diet.dat") kept.insert(ReadBytes(dir_ / name).value_or(""));
   }
-  EXPECT_EQ(ReadAll(path_), "version 20");
+  EXPECT_EQ(ReadBytes(path_), "version 20");
   for (const char* replaced : {"version 19", "version 18", "version 17"})
     EXPECT_EQ(kept.count(replaced), 1u) << replaced;
   EXPECT_EQ(kept.size(), 19u) << "nothing is pruned while the clock is behind the backups";
@@ -383,23 +352,23 @@ TEST_F(BackupSaveTest, TenSavesAfterTheClockSteppedBackAnHourKeepTheNewestVersio
 
 TEST_F(BackupSaveTest, ABackupOfBytesTheSaveDropsIsKeptForGood) {
   const std::string withNotes = "# notes\r\nCREATOR=GIRTHMINDER 1.0\r\n";
-  WriteAll(path_, withNotes);
+  ASSERT_TRUE(WriteBytes(path_, withNotes));
   ASSERT_TRUE(Save("first\r\n", kNow, true));
   const std::string kept = platform::StampedName("diet.dat", kNow, 0, platform::kKeptBackupSuffix);
   EXPECT_EQ(kept, "diet.dat.2026-12-11T081500Z-00.kept.bak");
-  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"diet.dat", kept}));
+  EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", kept}));
   // Forty daily saves later, with the pruning at work, it is still there.
   for (int d = 1; d <= 40; ++d) ASSERT_TRUE(Save("day " + std::to_string(d), kNow + d * kDay));
-  const std::set<std::string> left = Listing(dir_);
+  const std::set<std::string> left = Listing();
   EXPECT_EQ(left.count(kept), 1u);
-  EXPECT_EQ(ReadAll(dir_ / kept), withNotes);
+  EXPECT_EQ(ReadBytes(dir_ / kept), withNotes);
   EXPECT_EQ(left.size(), 32u) << "diet.dat, the kept backup and thirty days' backups";
 }
 
 TEST_F(BackupSaveTest, AReportSaveKeepsNoBackup) {
-  WriteAll(path_, "old\n");
+  ASSERT_TRUE(WriteBytes(path_, "old\n"));
   ASSERT_TRUE(platform::SaveTextFile(path_, "new\n"));
-  EXPECT_EQ(Listing(dir_), std::set<std::string>{"diet.dat"});
+  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
 }
 
 }  // namespace

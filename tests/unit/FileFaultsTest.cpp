@@ -1,8 +1,9 @@
 // The safe save under injected faults, one table for both file backends: built into the Linux
 // unit tests over posix/PosixFiles.cpp and into the Windows ones over win32/Win32Files.cpp (run
 // under wine64). A row names the step that fails, how, and what the save must then have done.
-// What only one system has is tested beside its backend: tests/unit/SafeSaveTest.cpp (modes,
-// owners, links, FIFOs) and tests/windows/Win32FilesTest.cpp (attributes, files held open).
+// What only one system has is tested beside its backend: tests/unit/posix/SafeSavePosixTest.cpp
+// (modes, owners, links, FIFOs) and tests/windows/Win32FilesTest.cpp (attributes, files held
+// open).
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +25,7 @@
 
 #include "FileBytes.h"
 #include "FileOps.h"
+#include "TempDir.h"
 #include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
 #include "platform/files/FileSystem.h"
@@ -41,6 +42,7 @@ using testing_support::ListDir;
 using testing_support::ManyLines;
 using testing_support::Name;
 using testing_support::ReadBytes;
+using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 constexpr std::int64_t kNow = 1'800'000'000;
@@ -52,25 +54,14 @@ int Count(const Seen& seen, FileOp op) { return seen[static_cast<std::size_t>(op
 // A fresh folder for one test, removed with everything in it afterwards.
 class FileFaultsFixture : public ::testing::Test {
  protected:
-  FileFaultsFixture() {
-    std::random_device random;
-    for (;;) {
-      dir_ = fs::temp_directory_path() / ("girth-faults-" + std::to_string(random()));
-      if (fs::create_directory(dir_)) break;
-    }
-    path_ = At("diet.dat");
-  }
-  ~FileFaultsFixture() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
   void TearDown() override { platform::SetFileFaultHook({}); }
 
   std::set<std::string> Listing() const { return ListDir(dir_); }
   std::string At(std::string_view name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
-  std::string path_;
+  TempDir temp_{"girth-faults-"};
+  const fs::path dir_ = temp_.path();
+  const std::string path_ = At("diet.dat");
 };
 
 // ---- the table --------------------------------------------------------------------------

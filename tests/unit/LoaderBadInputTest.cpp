@@ -5,11 +5,7 @@
 // entry back unchanged. How fast such files load is scripts/bench's business.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -18,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileBytes.h"
 #include "LogText.h"
 #include "TempDir.h"
 #include "platform/files/TextFile.h"
@@ -29,8 +26,8 @@ using namespace std::string_literals;
 using testing_support::Entries;
 using testing_support::Format;
 using testing_support::Parse;
-
 using testing_support::TempDir;
+using testing_support::WriteBytes;
 
 // A whole record in the program's own form, CR LF line ends.
 std::string Record(const MeasurementEntry& e) {
@@ -73,12 +70,7 @@ class LoaderBadInputTest : public ::testing::TestWithParam<BadInput> {};
 TEST_P(LoaderBadInputTest, LoadsAsTheRulesSayAndASaveKeepsEveryEntry) {
   TempDir dir;
   const std::string path = dir / "diet.dat";
-  {
-    const std::string bytes = GetParam().bytes();
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good());
-  }
+  ASSERT_TRUE(WriteBytes(path, GetParam().bytes()));
 
   const platform::TextReadResult file = platform::ReadTextFile(path);
   ASSERT_EQ(file.status, platform::TextReadStatus::Ok);
@@ -200,8 +192,7 @@ TEST(LoaderRandomBytesTest, AnyBytesLoadAndEveryLoadedEntrySurvivesASave) {
         bytes += pieces[random() % std::size(pieces)];
       }
     }
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(WriteBytes(path, bytes));
     const platform::TextReadResult file = platform::ReadTextFile(path);
     ASSERT_EQ(file.status, platform::TextReadStatus::Ok);
     const Entries loaded = Parse(file.text);
@@ -210,17 +201,6 @@ TEST(LoaderRandomBytesTest, AnyBytesLoadAndEveryLoadedEntrySurvivesASave) {
     ASSERT_EQ(Parse(platform::DecodeTextMode(saved)), loaded) << "round " << round;
   }
   EXPECT_GT(withEntries, 100) << "too few random files formed entries to show anything";
-}
-
-// Devices are not logs: /dev/zero would read forever and a terminal would wait for a person.
-TEST(LoaderBadInputDeviceTest, DevicesAreRefusedAtOnceInsteadOfReadForever) {
-  for (const char* device : {"/dev/zero", "/dev/full", "/dev/urandom"}) {
-    if (::access(device, R_OK) != 0) continue;
-    // Reading one would never end: the test's timeout is what a regression meets.
-    const platform::TextReadResult file = platform::ReadTextFile(device);
-    EXPECT_EQ(file.status, platform::TextReadStatus::OpenFailed) << device;
-    EXPECT_TRUE(file.text.empty()) << device;
-  }
 }
 
 }  // namespace

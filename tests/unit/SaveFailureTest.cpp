@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,9 @@ struct Case {
   const char* why;
   bool hasWhat;
 };
+
+// The case's name stands in the test's name, as CTest lists it, in place of the struct's bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class SaveFailureTest : public ::testing::TestWithParam<Case> {};
 

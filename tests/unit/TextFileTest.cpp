@@ -1,17 +1,15 @@
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// The text read and its text-mode translation, and what is at a path, on every system. What
+// only POSIX has (a new file's mode, FIFOs, devices, links) is in posix/TextFilePosixTest.cpp.
 
-#include <cerrno>
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "FileBytes.h"
 #include "TempDir.h"
 #include "platform/files/TextFile.h"
 
@@ -72,65 +70,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, EncodeTextModeTest,
                                                            "y\0z"sv,
                                                            "Ctrl-Z and NUL are written as they are"}));
 
+using testing_support::ManyLines;
 using testing_support::TempDir;
+using testing_support::WriteBytes;
 
-void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
-
-// Lines of a log-like text: LF-only and its CR LF encoding.
-std::string ManyLines(std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) text += "DATE=2006-01-" + std::to_string(i) + "\n";
-  return text;
-}
-
-TEST(ReadTextFileTest, MissingFileIsCreatedEmptyWithUmaskApplied) {
+TEST(ReadTextFileTest, MissingFileIsCreatedEmpty) {
   TempDir dir;
   const std::string path = dir / "diet.dat";
-  const mode_t oldMask = ::umask(027);
   const auto result = ReadTextFile(path);
-  ::umask(oldMask);
-
   EXPECT_EQ(result.status, TextReadStatus::Ok);
   EXPECT_EQ(result.text, "");
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0) << "the missing file was not created";
-  EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_EQ(st.st_size, 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "the missing file was not created";
+  EXPECT_EQ(testing_support::ReadBytes(path), "");
 }
 
 TEST(ReadTextFileTest, ReadsLargeFileDecodedAndStopsAtCtrlZ) {
   TempDir dir;
   const std::string path = dir / "diet.dat";
   // Several megabytes, so the text does not fit any small first buffer.
-  const std::string text = ManyLines(200'000);
-  WriteBytes(path, EncodeTextMode(text) +
-                       "\x1A"
-                       "DATE=after-ctrl-z\r\n");
+  const std::string text = ManyLines(100'000);
+  ASSERT_TRUE(WriteBytes(path, EncodeTextMode(text) + "\x1A"
+                                                      "DATE=after-ctrl-z\r\n"));
 
   const auto result = ReadTextFile(path);
   EXPECT_EQ(result.status, TextReadStatus::Ok);
   EXPECT_TRUE(result.text == text) << "read " << result.text.size() << " bytes, expected " << text.size();
-}
-
-TEST(ReadTextFileTest, OnlyRegularFilesAreReadAndOpeningNeverWaits) {
-  // A FIFO with a writer that never speaks: reading it would wait for ever. It is not read,
-  // like a socket or a device: the caller gets OpenFailed at once.
-  TempDir dir;
-  const std::string path = dir / "diet.dat";
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  const int writeFd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);  // the silent writer
-  ASSERT_GE(writeFd, 0);
-  const auto fifo = ReadTextFile(path);
-  ::close(writeFd);
-  EXPECT_EQ(fifo.status, TextReadStatus::OpenFailed);
-  EXPECT_EQ(ReadTextFile(path).status, TextReadStatus::OpenFailed) << "a FIFO without a writer";
-  EXPECT_EQ(ReadTextFile("/dev/null").status, TextReadStatus::OpenFailed) << "a device";
-  EXPECT_TRUE(std::filesystem::is_fifo(path)) << "nothing was created in its place";
 }
 
 TEST(TextModeDecoderTest, PiecesSplitAnywhereDecodeAsTheWhole) {
@@ -159,7 +123,7 @@ TEST(TextModeDecoderTest, PiecesSplitAnywhereDecodeAsTheWhole) {
 
 TEST(ReadTextFileTest, OpenFailuresAreToldApartAndCreateNothing) {
   TempDir dir;
-  ASSERT_EQ(::mkdir((dir / "diet.dat").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "diet.dat"));
 
   const auto directory = ReadTextFile(dir / "diet.dat");
   EXPECT_EQ(directory.status, TextReadStatus::OpenFailed) << "a directory of that name";
@@ -172,25 +136,37 @@ TEST(ReadTextFileTest, OpenFailuresAreToldApartAndCreateNothing) {
 
 TEST(FileExistsTest, AnythingAtThePathCounts) {
   TempDir dir;
-  ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
-  WriteBytes(dir / "file", "");
-  ASSERT_EQ(::symlink("nowhere", (dir / "dangling").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "sub"));
+  ASSERT_TRUE(WriteBytes(dir / "file", ""));
   const std::pair<const char*, bool> cases[] = {
-      {"file", true},     {"sub", true},  // a directory of that name is not a missing file
-      {"dangling", true},                 // the link itself is there
-      {"missing", false}, {"missing/file", false},
+      {"file", true},
+      {"sub", true},  // a directory of that name is not a missing file
+      {"missing", false},
+      {"missing/file", false},
   };
   for (const auto& [name, exists] : cases) {
     EXPECT_EQ(platform::FileExists(dir / name), exists) << name;
   }
 }
 
-TEST(ReadTextFileTest, ReadErrorIsNotTheEndOfTheFile) {
-  // Reading this process's memory at address 0 fails with EIO on Linux.
-  if (::access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "/proc/self/mem is not readable here";
-  const auto result = ReadTextFile("/proc/self/mem");
-  EXPECT_EQ(result.status, TextReadStatus::ReadError);
-  EXPECT_EQ(result.text, "");
+TEST(IsSameFileTest, FollowsHardLinks) {
+  TempDir dir;
+  const std::string path = dir / "diet.dat";
+  const std::string other = dir / "other.dat";
+  const std::string link = dir / "link.dat";
+  ASSERT_TRUE(WriteBytes(path, "x"));
+  ASSERT_TRUE(WriteBytes(other, "x"));
+  std::filesystem::create_hard_link(path, link);
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {path, path, true},
+      {path, link, true},
+      {path, other, false},
+      {path, dir / "missing", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::IsSameFile(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 // A text longer than the reader is to hold is not read: the reading stops at the bound, with no
@@ -210,7 +186,7 @@ class ReadBoundTest : public ::testing::TestWithParam<BoundCase> {};
 TEST_P(ReadBoundTest, TextPastTheBoundIsNotRead) {
   const BoundCase& c = GetParam();
   TempDir dir;
-  WriteBytes(dir / "ReportInner.htm", c.bytes);
+  ASSERT_TRUE(WriteBytes(dir / "ReportInner.htm", c.bytes));
   const auto result = ReadTextFile(dir / "ReportInner.htm", c.maxBytes);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(result.text, c.text);

@@ -1,7 +1,8 @@
 // What only the Win32 backend of the file layer (src/platform/files/win32/Win32Files.cpp) does,
-// run under wine64: attributes kept and read-only files refused, a file held open by another
-// program, hard links, the backup copy's time, the rescue folder. The faults that
-// both systems share are one table in tests/unit/FileFaultsTest.cpp.
+// run under wine64: attributes kept and read-only files refused, devices and pipes, a file held
+// open by another program, the folder's lock file, the backup copy's time, the rescue folder.
+// What both systems share runs on both, from tests/unit (the faults, the backups, the text
+// read, two saves at once).
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
-#include <vector>
 
+#include "FileBytes.h"
+#include "TempDir.h"
 #include "platform/WindowsHeaders.h"
 #include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
@@ -26,51 +28,31 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadBytes;
 
 class Win32FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("girth-w32-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()));
-    fs::create_directories(dir_);
-    path_ = (dir_ / "diet.dat").string();
-  }
   void TearDown() override {
     platform::SetFileFaultHook({});
+    // A read-only file is not removed with its folder.
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(dir_, ignored))
       SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-    fs::remove_all(dir_, ignored);
   }
 
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  // Every name in the folder, a link that leads nowhere too (which std::filesystem skips).
-  std::set<std::string> Listing() const {
-    std::set<std::string> names;
-    WIN32_FIND_DATAA found{};
-    const HANDLE search = FindFirstFileA((dir_ / "*").string().c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-      const std::string name = found.cFileName;
-      if (name != "." && name != "..") names.insert(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-  }
+  std::set<std::string> Listing() const { return testing_support::ListDir(dir_); }
 
-  fs::path dir_;
-  std::string path_;
+  testing_support::TempDir temp_{"girth-w32-"};
+  const fs::path dir_ = temp_.path();
+  const std::string path_ = (dir_ / "diet.dat").string();
 };
 
 TEST_F(Win32FilesTest, SaveWritesTextModeKeepsAttributesAndLeavesNoTemporary) {
   ASSERT_TRUE(platform::SaveTextFile(path_, "a\nb\n"));
-  EXPECT_EQ(Bytes(path_), "a\r\nb\r\n");
+  EXPECT_EQ(ReadBytes(path_), "a\r\nb\r\n");
   ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_HIDDEN));
   ASSERT_TRUE(platform::SaveTextFile(path_, "c\rd\n\x1A tail"));
-  EXPECT_EQ(Bytes(path_), "c\rd\r\n\x1A tail");
+  EXPECT_EQ(ReadBytes(path_), "c\rd\r\n\x1A tail");
   EXPECT_NE(GetFileAttributesA(path_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
   const platform::TextReadResult read = platform::ReadTextFile(path_);
@@ -78,21 +60,15 @@ TEST_F(Win32FilesTest, SaveWritesTextModeKeepsAttributesAndLeavesNoTemporary) {
   EXPECT_EQ(read.text, "c\rd\n");
 }
 
-TEST_F(Win32FilesTest, ReadOnlyFilesAndFoldersAreNotReplaced) {
+// A folder at the name is refused on every system (SaveRefusalTest in tests/unit).
+TEST_F(Win32FilesTest, ReadOnlyFilesAreNotReplaced) {
   ASSERT_TRUE(platform::SaveFileBytes(path_, "old"));
   ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
   errno = 0;
   EXPECT_FALSE(platform::SaveFileBytes(path_, "new"));
   EXPECT_EQ(errno, EACCES);
-  EXPECT_EQ(Bytes(path_), "old");
-
-  const std::string folder = (dir_ / "folder").string();
-  fs::create_directory(folder);
-  EXPECT_FALSE(platform::SaveFileBytes(folder, "new"));
-  EXPECT_EQ(errno, EISDIR);
-  EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_EQ(platform::ReadTextFile(folder).status, platform::TextReadStatus::OpenFailed);
-  EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", "folder"}));
+  EXPECT_EQ(ReadBytes(path_), "old");
+  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
 }
 
 // Only files on a disk are read: a device or a pipe named as the log may never end or wait for
@@ -136,7 +112,7 @@ TEST_P(Win32HeldOpenTest, AFileHeldOpenIsReplacedWholeOrNotAtAll) {
   if (GetParam().mustFail) {
     EXPECT_FALSE(saved) << "replaced a file held open without delete sharing";
   }
-  EXPECT_EQ(Bytes(path_), saved ? "new" : "old");
+  EXPECT_EQ(ReadBytes(path_), saved ? "new" : "old");
   EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
   std::printf("[ held open, %s ] the save %s\n", GetParam().name, saved ? "replaced it" : "failed");
 }
@@ -146,21 +122,6 @@ INSTANTIATE_TEST_SUITE_P(Sharing, Win32HeldOpenTest,
                                            HeldOpenCase{"ReadWriteAndDelete",
                                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                                         false}));
-
-// Another save's temporary file is held by a handle that shares no deletion: a save here
-// leaves it alone, and removes it once it is let go (that save was killed).
-TEST_F(Win32FilesTest, ATemporaryFileAnotherSaveHoldsIsLeftAlone) {
-  const std::string live = (dir_ / ".diet.dat.tmp-Ab3xY9").string();
-  { std::ofstream(live, std::ios::binary) << "another save's bytes, half written"; }
-  const HANDLE held = CreateFileA(live.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  ASSERT_TRUE(platform::SaveTextFile(path_, "mine\n"));
-  EXPECT_TRUE(fs::exists(live)) << "the live temporary file of another save was removed";
-  CloseHandle(held);
-  ASSERT_TRUE(platform::SaveTextFile(path_, "mine again\n"));
-  EXPECT_FALSE(fs::exists(live)) << "an abandoned temporary file was left";
-}
 
 DWORD WINAPI CloseAfterAMoment(void* handle) {
   Sleep(300);
@@ -180,7 +141,7 @@ TEST_F(Win32FilesTest, AFileHeldOpenForAMomentIsReplacedOnceLetGo) {
   WaitForSingleObject(closer, INFINITE);
   CloseHandle(closer);
   EXPECT_TRUE(saved);
-  EXPECT_EQ(Bytes(path_), "new");
+  EXPECT_EQ(ReadBytes(path_), "new");
   EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
 }
 
@@ -213,7 +174,7 @@ TEST_F(Win32FilesTest, ASaveWaitsWhileAnotherSaveInTheFolderHoldsItsLock) {
   CloseHandle(letGo);
   EXPECT_TRUE(saved);
   EXPECT_GE(waited, std::chrono::milliseconds(300)) << "the save did not wait for the other one";
-  EXPECT_EQ(Bytes(path_), "new");
+  EXPECT_EQ(ReadBytes(path_), "new");
   EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});
 }
 
@@ -320,24 +281,24 @@ TEST_P(Win32ForeignLockTest, IsLeftAloneAndSavesStillTakeTurns) {
   const std::set<std::string> before = Listing();
   const auto leftAlone = [&] {
     EXPECT_EQ(Listing(), before) << "a file was deleted or left behind";
-    EXPECT_EQ(Bytes(notes), "notes");
+    EXPECT_EQ(ReadBytes(notes), "notes");
     switch (GetParam().what) {
       case Foreign::LinkToAFile:
-        EXPECT_EQ(Bytes(lockPath), "notes");
+        EXPECT_EQ(ReadBytes(lockPath), "notes");
         break;
       case Foreign::LinkToTheLog:
-        EXPECT_EQ(Bytes(lockPath), Bytes(path_));
+        EXPECT_EQ(ReadBytes(lockPath), ReadBytes(path_));
         break;
       case Foreign::LinkToNothing:  // nothing was made where it leads (the listing tells)
         break;
       case Foreign::HardLinkToTheLog:  // the version it named, which the saves replaced
-        EXPECT_EQ(Bytes(lockPath), "old");
+        EXPECT_EQ(ReadBytes(lockPath), "old");
         break;
       case Foreign::Folder:
         EXPECT_TRUE(fs::is_directory(lock));
         break;
       case Foreign::FileWithBytes:
-        EXPECT_EQ(Bytes(lockPath), "someone's notes");
+        EXPECT_EQ(ReadBytes(lockPath), "someone's notes");
         break;
       case Foreign::ReadOnlyFile:
         EXPECT_NE(GetFileAttributesA(lockPath.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
@@ -346,7 +307,7 @@ TEST_P(Win32ForeignLockTest, IsLeftAloneAndSavesStillTakeTurns) {
   };
 
   EXPECT_TRUE(platform::SaveFileBytes(path_, "new")) << "an ordinary save failed";
-  EXPECT_EQ(Bytes(path_), "new");
+  EXPECT_EQ(ReadBytes(path_), "new");
   {
     SCOPED_TRACE("after an ordinary save");
     leftAlone();
@@ -372,7 +333,7 @@ TEST_P(Win32ForeignLockTest, IsLeftAloneAndSavesStillTakeTurns) {
   CloseHandle(letGo);
   EXPECT_TRUE(saved);
   EXPECT_GE(waited, std::chrono::milliseconds(300)) << "the save did not wait for the other one";
-  EXPECT_EQ(Bytes(path_), "newer");
+  EXPECT_EQ(ReadBytes(path_), "newer");
   SCOPED_TRACE("after two saves that took turns");
   leftAlone();
 }
@@ -416,14 +377,14 @@ TEST_F(Win32ForeignNamesTest, LinksNamedAsTheSavesOwnFilesAreNotFollowedToDelete
   options.now = kNow;
   ASSERT_TRUE(platform::SaveFile(
       path_, [](const platform::ByteWriter& write) { return write("new"); }, options));
-  EXPECT_EQ(Bytes((dir_ / "notes.txt").string()), "notes");
-  EXPECT_EQ(Bytes((dir_ / "other.txt").string()), "other");
+  EXPECT_EQ(ReadBytes((dir_ / "notes.txt").string()), "notes");
+  EXPECT_EQ(ReadBytes((dir_ / "other.txt").string()), "other");
   // The tidying did run: its own files went.
   EXPECT_FALSE(fs::exists(dir_ / ".diet.dat.tmp-Real00"));
   EXPECT_FALSE(fs::exists(dir_ / platform::StampedName("diet.dat", kNow, 0, platform::kBackupSuffix)));
   EXPECT_EQ(
-      Bytes((dir_ / platform::StampedName("diet.dat", kNow, platform::kBackupsKeptNewest, platform::kBackupSuffix))
-                .string()),
+      ReadBytes((dir_ / platform::StampedName("diet.dat", kNow, platform::kBackupsKeptNewest, platform::kBackupSuffix))
+                    .string()),
       "old");
 }
 
@@ -439,60 +400,9 @@ TEST_F(Win32FilesTest, ABackupCopyKeepsTheModificationTimeAsTheSystemsCopyDoes) 
   ASSERT_TRUE(platform::SaveFile(
       path_, [](const platform::ByteWriter& write) { return write("new"); }, options));
   const fs::path backup = dir_ / platform::StampedName("diet.dat", options.now, 0, platform::kBackupSuffix);
-  EXPECT_EQ(Bytes(backup.string()), "old");
+  EXPECT_EQ(ReadBytes(backup.string()), "old");
   EXPECT_FALSE(platform::IsSameFile(path_, backup.string()));
   EXPECT_TRUE(fs::last_write_time(backup) == written);
-}
-
-TEST_F(Win32FilesTest, BackupKeepsTheReplacedVersionUnlessTheBytesAreTheSame) {
-  constexpr std::int64_t kNow = 1'800'000'000;
-  platform::SaveOptions options;
-  options.keepBackup = true;
-  options.now = kNow;
-  const auto save = [&](const std::string& bytes) {
-    return platform::SaveFile(
-        path_, [&bytes](const platform::ByteWriter& write) { return write(bytes); }, options);
-  };
-  ASSERT_TRUE(save("first"));
-  EXPECT_EQ(Listing(), std::set<std::string>{"diet.dat"});  // nothing was replaced
-  ASSERT_TRUE(save("second"));
-  ASSERT_TRUE(save("second"));  // the same bytes: no backup
-  ASSERT_TRUE(save("third"));
-  const std::string first = platform::StampedName("diet.dat", kNow, 0, platform::kBackupSuffix);
-  const std::string second = platform::StampedName("diet.dat", kNow, 1, platform::kBackupSuffix);
-  EXPECT_EQ(Listing(), (std::set<std::string>{"diet.dat", first, second}));
-  EXPECT_EQ(Bytes((dir_ / first).string()), "first");
-  EXPECT_EQ(Bytes((dir_ / second).string()), "second");
-  EXPECT_FALSE(platform::IsSameFile(path_, (dir_ / second).string()));
-
-  // Pruning, a month on: of the old day only its newest backup stays (that day is one of the
-  // thirty latest with a save), beside the ten new ones.
-  options.now = kNow + 40LL * 24 * 3600;
-  for (int i = 0; i < platform::kBackupsKeptNewest; ++i) ASSERT_TRUE(save("later " + std::to_string(i)));
-  const std::set<std::string> after = Listing();
-  EXPECT_EQ(after.count(first), 0u);
-  EXPECT_EQ(after.count(second), 1u);
-  EXPECT_EQ(after.size(), 2u + platform::kBackupsKeptNewest);
-}
-
-TEST_F(Win32FilesTest, IsSameFileFollowsHardLinksAndFileExistsTellsMissingOnly) {
-  const std::string other = (dir_ / "other.dat").string();
-  const std::string link = (dir_ / "link.dat").string();
-  ASSERT_TRUE(platform::SaveFileBytes(path_, "x"));
-  ASSERT_TRUE(platform::SaveFileBytes(other, "x"));
-  ASSERT_TRUE(CreateHardLinkA(link.c_str(), path_.c_str(), nullptr));
-  const struct {
-    std::string a, b;
-    bool same;
-  } cases[] = {
-      {path_, path_, true},
-      {path_, link, true},
-      {path_, other, false},
-      {path_, (dir_ / "missing").string(), false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(platform::IsSameFile(c.a, c.b), c.same) << c.a << " " << c.b;
-  EXPECT_TRUE(platform::FileExists(dir_.string()));
-  EXPECT_FALSE(platform::FileExists((dir_ / "missing").string()));
 }
 
 TEST_F(Win32FilesTest, RescueFileGoesToLocalAppDataAndNeverReplaces) {
@@ -507,119 +417,11 @@ TEST_F(Win32FilesTest, RescueFileGoesToLocalAppDataAndNeverReplaces) {
   const fs::path folder = dir_ / "girthminder";
   EXPECT_EQ(first, (folder / platform::StampedName("diet.dat", kNow, 0, platform::kRescueSuffix)).string());
   EXPECT_EQ(second, (folder / platform::StampedName("diet.dat", kNow, 1, platform::kRescueSuffix)).string());
-  EXPECT_EQ(Bytes(first), "one");
-  EXPECT_EQ(Bytes(second), "two");
+  EXPECT_EQ(ReadBytes(first), "one");
+  EXPECT_EQ(ReadBytes(second), "two");
   // A source that fails leaves nothing behind.
   EXPECT_EQ(platform::SaveRescueFile("diet.dat", kNow, [](const platform::ByteWriter&) { return false; }), "");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
-}
-
-// Two real processes saving the same log at once, round after round: this test program
-// started twice more, each running the saver below. Every save succeeds, no temporary file is
-// left, the log holds one of the two versions and the other one is a backup.
-constexpr int kSaverRounds = 20;
-
-std::string SaverVersion(char who, int round) {
-  const std::string line = std::string("DATE=") + who + "-" + std::to_string(round) + "\r\n";
-  std::string bytes;
-  for (int i = 0; i < 5000; ++i) bytes += line;
-  return bytes;
-}
-
-std::string Environment(const char* name) {
-  char value[1024];
-  const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-  return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
-}
-
-// Run only as the child of the test below: saves once per "go-N" file, answers "done-W-N".
-TEST(Win32TwoSavesChild, DISABLED_SavesWhenTold) {
-  const std::string path = Environment("GIRTH_SAVER_LOG");
-  const std::string control = Environment("GIRTH_SAVER_CONTROL");
-  const std::string who = Environment("GIRTH_SAVER_WHO");
-  ASSERT_FALSE(path.empty() || control.empty() || who.empty());
-  for (int round = 0; round < kSaverRounds; ++round) {
-    const fs::path go = fs::path(control) / ("go-" + std::to_string(round));
-    for (int wait = 0; !fs::exists(go); ++wait) {
-      ASSERT_LT(wait, 30000) << "never told to save";
-      Sleep(1);
-    }
-    platform::SaveOptions options;
-    options.keepBackup = true;
-    options.now = 1796976900 + round;
-    const std::string bytes = SaverVersion(who[0], round);
-    const bool saved = platform::SaveFile(
-        path, [&bytes](const platform::ByteWriter& write) { return write(bytes); }, options);
-    const fs::path answer = fs::path(control) / ("done-" + who + "-" + std::to_string(round));
-    std::ofstream((answer.string() + ".part").c_str(), std::ios::binary) << (saved ? "y" : "n");
-    fs::rename(answer.string() + ".part", answer);
-  }
-}
-
-HANDLE StartSaver(const std::string& who) {
-  SetEnvironmentVariableA("GIRTH_SAVER_WHO", who.c_str());
-  char exe[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
-  std::string command = std::string("\"") + exe +
-                        "\" --gtest_also_run_disabled_tests --gtest_filter=Win32TwoSavesChild.DISABLED_SavesWhenTold";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return nullptr;
-  CloseHandle(process.hThread);
-  return process.hProcess;
-}
-
-TEST_F(Win32FilesTest, TwoProcessesSavingAtOnceBothSucceed) {
-  const fs::path control = dir_ / "control";
-  fs::create_directories(control);
-  const fs::path logFolder = dir_ / "log";
-  fs::create_directories(logFolder);
-  const std::string log = (logFolder / "diet.dat").string();
-  SetEnvironmentVariableA("GIRTH_SAVER_LOG", log.c_str());
-  SetEnvironmentVariableA("GIRTH_SAVER_CONTROL", control.string().c_str());
-  const HANDLE savers[2] = {StartSaver("a"), StartSaver("b")};
-  ASSERT_NE(savers[0], nullptr);
-  ASSERT_NE(savers[1], nullptr);
-  for (int round = 0; round < kSaverRounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    std::ofstream((control / ("go-" + std::to_string(round))).string().c_str()) << "go";
-    for (const char* who : {"a", "b"}) {
-      const fs::path answer = control / (std::string("done-") + who + "-" + std::to_string(round));
-      // Read until it can be: the saver's rename of the answer may still hold it a moment.
-      std::string said;
-      for (int wait = 0; (said = Bytes(answer.string())).empty(); ++wait) {
-        ASSERT_LT(wait, 3000) << "no answer from saver " << who;
-        Sleep(10);
-      }
-      EXPECT_EQ(said, "y") << "saver " << who << "'s save failed";
-    }
-    // The last save wins; the other one's version is the backup that save made.
-    const std::string now = Bytes(log);
-    const std::string a = SaverVersion('a', round);
-    const std::string b = SaverVersion('b', round);
-    ASSERT_TRUE(now == a || now == b) << "neither version";
-    const std::string& other = now == a ? b : a;
-    bool otherKept = false;
-    for (const auto& entry : fs::directory_iterator(logFolder)) {
-      const std::string name = entry.path().filename().string();
-      EXPECT_EQ(name.rfind(".diet.dat.tmp-", 0), std::string::npos) << "a temporary file was left: " << name;
-      EXPECT_NE(name, platform::files::kFolderLockName) << "the folder's lock was left";
-      if (platform::ParseStampedName("diet.dat", name, platform::kBackupSuffix) &&
-          Bytes(entry.path().string()) == other)
-        otherKept = true;
-    }
-    EXPECT_TRUE(otherKept) << "the version that lost is in no backup";
-  }
-  for (const HANDLE saver : savers) {
-    EXPECT_EQ(WaitForSingleObject(saver, 30000), WAIT_OBJECT_0);
-    DWORD code = 1;
-    GetExitCodeProcess(saver, &code);
-    EXPECT_EQ(code, 0u);
-    CloseHandle(saver);
-  }
+  EXPECT_EQ(testing_support::ListDir(folder).size(), 2u);
 }
 
 // A place that cannot take the rescue file gives way to the next: %LOCALAPPDATA%, %APPDATA%,
@@ -680,14 +482,14 @@ TEST_F(Win32FilesTest, RescueFileGoesToTheFirstPlaceThatTakesIt) {
     } else {
       EXPECT_EQ(fs::path(path), c.expected);
     }
-    EXPECT_EQ(Bytes(path), "the entries");
+    EXPECT_EQ(ReadBytes(path), "the entries");
     std::error_code ignored;
     fs::remove(path, ignored);
   }
   for (int sequence = 0; sequence <= platform::kMaxStampSequence; ++sequence)
     EXPECT_EQ(
-        Bytes((temp / ("girthminder-" + platform::StampedName("diet.dat", kNow, sequence, platform::kRescueSuffix)))
-                  .string()),
+        ReadBytes((temp / ("girthminder-" + platform::StampedName("diet.dat", kNow, sequence, platform::kRescueSuffix)))
+                      .string()),
         "someone else's");
   SetEnvironmentVariableA("LOCALAPPDATA", oldLocal.empty() ? nullptr : oldLocal.c_str());
   SetEnvironmentVariableA("APPDATA", oldRoaming.empty() ? nullptr : oldRoaming.c_str());

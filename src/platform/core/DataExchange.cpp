@@ -1,9 +1,9 @@
 // The data exchange between a dialog's controls and its members, and the month calendar's
 // selection: the same walk on every backend, over the backend's controls.
 
-#include <cerrno>
+#include <algorithm>
 #include <climits>
-#include <cstdlib>
+#include <string_view>
 
 #include "platform/Dialog.h"
 #include "platform/ListCtrl.h"
@@ -15,15 +15,23 @@ using platform::DialogWindow;
 
 namespace {
 
-// The integer an edit holds: optional blanks, a sign, digits, trailing blanks or tabs, and
-// nothing else; false when it holds no such integer or one outside int's range.
-bool ParseInteger(const std::string& text, int& value) {
-  char* end = nullptr;
-  errno = 0;
-  const long long parsed = std::strtoll(text.c_str(), &end, 10);
-  while (end && (*end == ' ' || *end == '\t')) ++end;
-  if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX)
-    return false;
+// The integer an edit holds: blanks or tabs, a sign, digits, blanks or tabs, and nothing else;
+// false when it holds no such integer or one outside int's range.
+bool ParseInteger(std::string_view text, int& value) {
+  constexpr std::string_view kBlanks = " \t";
+  // More than any int's magnitude: the digits are summed up to it and no further.
+  constexpr long long kTooLarge = -static_cast<long long>(INT_MIN) + 1;
+  std::size_t at = text.find_first_not_of(kBlanks);
+  if (at == std::string_view::npos) return false;
+  const bool negative = text[at] == '-';
+  if (negative || text[at] == '+') ++at;
+  const std::size_t digitsFrom = at;
+  long long magnitude = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+    magnitude = std::min(magnitude * 10 + (text[at] - '0'), kTooLarge);
+  if (at == digitsFrom || text.find_first_not_of(kBlanks, at) != std::string_view::npos) return false;
+  const long long parsed = negative ? -magnitude : magnitude;
+  if (parsed < INT_MIN || parsed > INT_MAX) return false;
   value = static_cast<int>(parsed);
   return true;
 }

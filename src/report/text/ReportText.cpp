@@ -49,16 +49,14 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 
 namespace {
 
-// The order matters: text inserted for an earlier placeholder is searched by the later ones.
-constexpr std::array<std::pair<std::string_view, Field>, kFieldCount> kPlaceholders{{
-    {"#WEIGHT#", kWeight},
-    {"#ARM#", kArm},
-    {"#LEG#", kLeg},
-    {"#WAIST#", kWaist},
-    {"#NECK#", kNeck},
-    {"#CHEST#", kChest},
-    {"#DATE#", kDate},
-}};
+// The placeholders in the order they are filled (kReportFillOrder). The order matters: text
+// inserted for an earlier placeholder is searched by the later ones.
+constexpr std::array<std::pair<std::string_view, Field>, kFieldCount> kPlaceholders = [] {
+  std::array<std::pair<std::string_view, Field>, kFieldCount> placeholders{};
+  for (std::size_t i = 0; i < placeholders.size(); ++i)
+    placeholders[i] = {kFields[kReportFillOrder[i]].placeholder, kReportFillOrder[i]};
+  return placeholders;
+}();
 
 // The copy filled one placeholder after another, each replacement searching the values put in
 // before it, as long as the copy stays within `maxSize`: false as soon as a replacement would

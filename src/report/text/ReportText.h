@@ -18,8 +18,9 @@ namespace report {
 // again for `what`. An empty `what` changes nothing.
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with);
 
-// A fresh copy of the entry template with the seven placeholders replaced in this order:
-// #WEIGHT#, #ARM#, #LEG#, #WAIST#, #NECK#, #CHEST#, #DATE#.
+// A fresh copy of the entry template with the seven placeholders replaced in the order of
+// kReportFillOrder (log/MeasurementEntry.h): #WEIGHT#, #ARM#, #LEG#, #WAIST#, #NECK#, #CHEST#,
+// #DATE#.
 std::string FillEntryTemplate(std::string_view entryTemplate, const MeasurementEntry& entry);
 
 // The page template with every "#LINKS#" replaced by the joined entries.

@@ -13,7 +13,7 @@ constexpr std::string_view kTrailingSpace = " \t\r\n\v\f";
 // The field a key line sets, or -1 for a line that is ignored. Keys match byte for byte.
 int FieldOfKey(std::string_view key) {
   for (int field = 0; field < kFieldCount; ++field) {
-    if (key == kLogKeys[field]) return field;
+    if (key == kFields[field].key) return field;
   }
   return -1;
 }
@@ -28,7 +28,7 @@ constexpr int kShapeBlankSeen = kFieldCount + 2;   // after a blank line: a date
 // Whether the line sets the field: its key, then "=".
 
 bool StartsWithKey(std::string_view line, int field) {
-  const std::string_view key = kLogKeys[field];
+  const std::string_view key = kFields[field].key;
   return line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == '=';
 }
 
@@ -53,7 +53,7 @@ void LogParser::CheckShape(std::string_view line) {
     case kShapeRecordNext:
     case kShapeBlankSeen:
       // A record without a date is never loaded.
-      m_unwritten = !StartsWithKey(line, kDate) || line.size() == kLogKeys[kDate].size() + 1;
+      m_unwritten = !StartsWithKey(line, kDate) || line.size() == kFields[kDate].key.size() + 1;
       m_shape = kDate + 1;
       return;
     default:
@@ -140,7 +140,7 @@ bool WriteLog(std::size_t count, const std::function<std::string_view(std::size_
   for (std::size_t i = 0; i < count; ++i) {
     for (int field = 0; field < kFieldCount; ++field) {
       piece += "\r\n";
-      piece += kLogKeys[field];
+      piece += kFields[field].key;
       piece += '=';
       const std::string_view value = cell(i, field);
       if (value.size() >= kPieceSize) {

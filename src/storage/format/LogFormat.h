@@ -14,8 +14,7 @@ namespace storage {
 
 inline constexpr std::string_view kLogHeader = "CREATOR=GIRTHMINDER 1.0";
 
-// The seven keys in record order (the same order as the fields).
-inline constexpr std::string_view kLogKeys[kFieldCount] = {"DATE", "WEIGHT", "CHEST", "NECK", "ARM", "LEG", "WAIST"};
+// A record's key lines are the fields' keys (kFields, log/MeasurementEntry.h), in field order.
 
 // Reads decoded text (LF line ends, as the text-mode reader delivers it) and calls `commit`
 // once per committed record, in file order (the file's first record first).

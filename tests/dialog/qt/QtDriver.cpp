@@ -76,6 +76,8 @@ std::string DialogTest::ShownCell(int row, int column) const {
 
 bool DialogTest::IsReadOnly(int id) const { return Edit(*m_dialog, id)->isReadOnly(); }
 
+bool DialogTest::HasFocus(int id) const { return m_dialog->Window()->Control(id)->hasFocus(); }
+
 std::string DialogTest::Caption() const { return m_dialog->Window()->windowTitle().toStdString(); }
 
 int DialogTest::ListTextWidth(const std::string& text) const {

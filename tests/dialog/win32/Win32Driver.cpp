@@ -118,6 +118,8 @@ bool DialogTest::IsReadOnly(int id) const {
   return (GetWindowLongW(ControlHandle(*m_dialog, id), GWL_STYLE) & ES_READONLY) != 0;
 }
 
+bool DialogTest::HasFocus(int id) const { return GetFocus() == ControlHandle(*m_dialog, id); }
+
 std::string DialogTest::Caption() const {
   wchar_t text[256] = {};
   GetWindowTextW(MainHandle(*m_dialog), text, 255);

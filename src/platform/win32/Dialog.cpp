@@ -13,15 +13,17 @@ HWND HandleOf(const DialogWindow* window) { return window ? window->Handle() : n
 
 }  // namespace
 
-DialogWindow* NewDialogWindow(CDialog& dialog, DialogWindow* owner) { return new DialogWindow(&dialog, HandleOf(owner)); }
+DialogWindow* NewDialogWindow(CDialog& dialog, DialogWindow* owner) {
+  return new DialogWindow(&dialog, HandleOf(owner));
+}
 
 void DeleteDialogWindow(DialogWindow* window) { delete window; }
 
 bool CreateDialogWindow(DialogWindow& window) {
   const std::vector<DWORD> bytes = BuildDialogTemplate(window.Owner()->Template());
-  const HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
-                                               window.OwnerHandle(), &DialogWindow::Proc,
-                                               reinterpret_cast<LPARAM>(&window));
+  const HWND hwnd =
+      CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
+                                 window.OwnerHandle(), &DialogWindow::Proc, reinterpret_cast<LPARAM>(&window));
   if (!hwnd) return false;
   if (!window.EndedAtStart()) ShowWindow(hwnd, SW_SHOW);
   return true;
@@ -76,8 +78,7 @@ void DefaultPaint(DialogWindow& window) {
 }
 
 void EraseIconBackground(DialogWindow& window) {
-  if (window.PaintDC())
-    SendMessageW(window.Handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(window.PaintDC()), 0);
+  if (window.PaintDC()) SendMessageW(window.Handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(window.PaintDC()), 0);
 }
 
 void DrawIcon(DialogWindow& window, int x, int y, HICON icon) {

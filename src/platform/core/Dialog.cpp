@@ -67,6 +67,7 @@ bool CDialog::Create() {
 }
 
 int CDialog::DoModal() {
+  if (IsWindow()) return -1;
   BeginLife(true);
   const bool ran = platform::RunModalDialogWindow(*m_window);
   DestroyWindow();

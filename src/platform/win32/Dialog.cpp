@@ -30,7 +30,6 @@ bool CreateDialogWindow(DialogWindow& window) {
 }
 
 bool RunModalDialogWindow(DialogWindow& window) {
-  window.m_modal = true;
   const std::vector<DWORD> bytes = BuildDialogTemplate(window.Owner()->Template());
   // The dialog manager shows the window, runs its loop until EndDialog and destroys it.
   return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),

@@ -85,7 +85,7 @@ void WatchChild(pid_t child, int doneRead, int doneWrite, std::function<void()> 
 
 std::string FindDesktopOpener() {
   for (const std::string& folder : SearchFolders(SearchPath())) {
-    const std::string candidate = std::filesystem::path(folder + '/' + kOpenerName).lexically_normal().string();
+    std::string candidate = std::filesystem::path(folder + '/' + kOpenerName).lexically_normal().string();
     if (IsExecutableFile(candidate)) return candidate;
   }
   return {};

@@ -101,9 +101,9 @@ class DialogWindow : public QDialog {
   CMenu m_systemMenu;
   bool m_hasSystemMenu = false;
   bool m_painting = false;
-  bool m_destroying = false;
-  bool m_modalHookDue = false;
   QEventLoop* m_loop = nullptr;
+  bool m_modalHookDue = false;
+  bool m_destroying = false;
 };
 
 }  // namespace platform

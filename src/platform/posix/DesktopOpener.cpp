@@ -1,7 +1,6 @@
 #include "platform/posix/DesktopOpener.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +15,6 @@
 #include <vector>
 
 #include "platform/posix/PosixBackend.h"
-
-extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere else
 
 namespace platform {
 namespace {
@@ -57,8 +54,9 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 // Waits for the child in a thread of its own and tells the event loop, through a pipe, whether
-// it failed: the loop is never held up, and the child is reaped whenever it ends.
-void WatchChild(pid_t child, int doneRead, int doneWrite, std::function<void()> onNoProgram) {
+// it failed: the loop is never held up, and the child is reaped whenever it ends. Its input
+// (`inputWrite`) is closed then.
+void WatchChild(pid_t child, int doneRead, int doneWrite, int inputWrite, std::function<void()> onNoProgram) {
   std::thread([child, doneWrite] {
     int status = 0;
     pid_t waited = 0;
@@ -69,7 +67,7 @@ void WatchChild(pid_t child, int doneRead, int doneWrite, std::function<void()> 
     [[maybe_unused]] const ssize_t written = write(doneWrite, &failed, 1);
     close(doneWrite);
   }).detach();
-  WatchReadable(doneRead, [doneRead, onNoProgram = std::move(onNoProgram)] {
+  WatchReadable(doneRead, [doneRead, inputWrite, onNoProgram = std::move(onNoProgram)] {
     char failed = 1;
     ssize_t got = 0;
     do {
@@ -77,6 +75,7 @@ void WatchChild(pid_t child, int doneRead, int doneWrite, std::function<void()> 
     } while (got < 0 && errno == EINTR);
     StopWatching(doneRead);
     close(doneRead);
+    close(inputWrite);
     if (got == 1 && failed && onNoProgram) onNoProgram();
   });
 }
@@ -92,39 +91,57 @@ std::string FindDesktopOpener() {
 }
 
 void RunDesktopOpener(const std::string& opener, const std::string& argument, std::function<void()> onNoProgram) {
+  // `started` tells the exec's failure (its errno); it closes unread when the exec succeeds.
+  // The child's input is a pipe that nothing is written to, open until the child has ended.
+  int started[2] = {-1, -1};
   int done[2] = {-1, -1};
-  if (pipe2(done, O_CLOEXEC) != 0) {
+  int input[2] = {-1, -1};
+  const auto closeAll = [&] {
+    for (int* pair : {started, done, input})
+      for (int i = 0; i < 2; ++i)
+        if (pair[i] >= 0) close(std::exchange(pair[i], -1));
+  };
+  if (pipe2(started, O_CLOEXEC) != 0 || pipe2(done, O_CLOEXEC) != 0 || pipe2(input, O_CLOEXEC) != 0) {
+    closeAll();
     if (onNoProgram) onNoProgram();
     return;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  // The signals this program ignores (SIGPIPE, SIGXFSZ) take their default action again in the
-  // opener and in what it starts.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGXFSZ);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
   std::string program = opener;
   std::string text = argument;
   char* argv[] = {program.data(), text.data(), nullptr};
-  pid_t child = 0;
-  const int error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    close(done[0]);
-    close(done[1]);
+  const pid_t child = fork();
+  if (child == 0) {
+    // Only calls that are safe between fork and exec. SIGPIPE, which this program ignores, takes
+    // its default action again in the opener and in what it starts; SIGXFSZ stays ignored.
+    dup2(input[0], STDIN_FILENO);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &action, nullptr);
+    execv(program.c_str(), argv);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = write(started[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(std::exchange(started[1], -1));
+  close(std::exchange(input[0], -1));
+  int error = 0;
+  ssize_t got = 0;
+  if (child > 0) {
+    do {
+      got = read(started[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+  }
+  close(std::exchange(started[0], -1));
+  if (child < 0 || got != 0) {
+    // No child, or it could not run the opener: it is reaped here, and no program took the file.
+    if (child > 0) {
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+    }
+    closeAll();
     if (onNoProgram) onNoProgram();
     return;
   }
-  WatchChild(child, done[0], done[1], std::move(onNoProgram));
+  WatchChild(child, done[0], done[1], input[1], std::move(onNoProgram));
 }
 
 }  // namespace platform

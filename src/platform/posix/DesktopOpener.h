@@ -16,7 +16,8 @@ std::string FindDesktopOpener();
 // fails when there is no browser or no program for the file's type, and then `onNoProgram`
 // (may be empty) runs from the event loop, or at once when the child could not be started.
 // The child is never waited for by the caller (with some desktops it lasts as long as the
-// browser) and never ended by us; it keeps our standard output and error, reads nothing.
+// browser) and never ended by us; it keeps our standard output and error, and its input is a
+// pipe that nothing is written to.
 void RunDesktopOpener(const std::string& opener, const std::string& argument, std::function<void()> onNoProgram);
 
 }  // namespace platform

@@ -3,6 +3,10 @@
 
 #include "Win32Driver.h"
 
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 #include "platform/files/win32/WideText.h"
 #include "platform/win32/MessageParams.h"
 
@@ -29,6 +33,61 @@ void ClickList(HWND list, POINT point, WPARAM held) {
   PostMessageW(list, WM_LBUTTONUP, held, where);
   SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON | held, where);
   PumpMessages();
+}
+
+WPARAM MouseKeysHeld(Held held) {
+  switch (held) {
+    case Held::Control:
+      return MK_CONTROL;
+    case Held::Shift:
+      return MK_SHIFT;
+    case Held::Nothing:
+      break;
+  }
+  return 0;
+}
+
+BYTE VirtualKeyHeld(Held held) {
+  switch (held) {
+    case Held::Control:
+      return VK_CONTROL;
+    case Held::Shift:
+      return VK_SHIFT;
+    case Held::Nothing:
+      break;
+  }
+  return 0;
+}
+
+INPUT KeyInput(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+// A key with another held, through the system's input queue to the window with the focus;
+// handled once the thread has taken the key's release from its queue.
+void SendKey(WORD key, Held held) {
+  std::vector<INPUT> inputs;
+  const BYTE holding = VirtualKeyHeld(held);
+  if (holding) inputs.push_back(KeyInput(holding, false));
+  inputs.push_back(KeyInput(key, false));
+  inputs.push_back(KeyInput(key, true));
+  if (holding) inputs.push_back(KeyInput(holding, true));
+  // The low bit of a key's state turns over at each press the thread takes from its queue.
+  const SHORT before = GetKeyState(key);
+  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+  const auto taken = [&] {
+    return (GetKeyState(key) & 1) != (before & 1) && GetKeyState(key) >= 0 && (!holding || GetKeyState(holding) >= 0);
+  };
+  for (int i = 0; i < 200 && !taken(); ++i) {
+    PumpMessages();
+    if (!taken()) Sleep(10);
+  }
+  ASSERT_TRUE(taken()) << "the key never came through the input queue";
+  PumpMessages();  // and what it posted
 }
 
 RECT RowRect(HWND list, int row) {
@@ -69,7 +128,7 @@ void DialogTest::Click(int id) {
 void DialogTest::ClickRow(int row, Held held) {
   const HWND list = ControlHandle(*m_dialog, IDC_LOGLIST);
   const RECT cell = RowRect(list, row);
-  ClickList(list, {cell.left + 4, (cell.top + cell.bottom) / 2}, held == Held::Control ? MK_CONTROL : 0);
+  ClickList(list, {cell.left + 4, (cell.top + cell.bottom) / 2}, MouseKeysHeld(held));
 }
 
 void DialogTest::ClickBelowRows() {
@@ -84,16 +143,126 @@ void DialogTest::ClickBelowRows() {
   ClickList(list, {10, below}, 0);
 }
 
-// A key as the dialog manager takes it from the keyboard.
-void DialogTest::Press(int id, Key key) {
+// Return and Escape as the dialog manager takes them from the keyboard; F1 through the input
+// queue, where the system makes it a help request.
+void DialogTest::Press(int id, Key key, Held held) {
   const HWND main = MainHandle(*m_dialog);
   HWND target = GetFocus() ? GetFocus() : main;
   if (id != 0) {
     target = ControlHandle(*m_dialog, id);
     SetFocus(target);
   }
+  if (key == Key::F1) {
+    SetForegroundWindow(main);
+    SendKey(VK_F1, held);
+    return;
+  }
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  const BYTE holding = VirtualKeyHeld(held);
+  const BYTE wasHeld = keys[holding];
+  if (holding) {
+    keys[holding] |= 0x80;
+    SetKeyboardState(keys);
+  }
   MSG message{target, WM_KEYDOWN, static_cast<WPARAM>(key == Key::Return ? VK_RETURN : VK_ESCAPE), 0, 0, {}};
   IsDialogMessageW(main, &message);
+  if (holding) {
+    GetKeyboardState(keys);
+    keys[holding] = wasHeld;
+    SetKeyboardState(keys);
+  }
+  PumpMessages();
+}
+
+// The clipboard's text, pasted by the edit itself over its whole text.
+void DialogTest::Paste(int id, const std::string& text) {
+  const std::wstring wide = platform::WideFromBytes(text);
+  const SIZE_T bytes = (wide.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  ASSERT_NE(memory, nullptr);
+  std::memcpy(GlobalLock(memory), wide.c_str(), bytes);
+  GlobalUnlock(memory);
+  ASSERT_TRUE(OpenClipboard(MainHandle(*m_dialog)));
+  EmptyClipboard();
+  if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+  CloseClipboard();
+  const HWND edit = ControlHandle(*m_dialog, id);
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, WM_PASTE, 0, 0);
+  PumpMessages();
+}
+
+std::vector<MenuItem> DialogTest::WindowMenu() {
+  std::vector<MenuItem> items;
+  const HMENU menu = GetSystemMenu(MainHandle(*m_dialog), FALSE);
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[256] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = static_cast<UINT>(std::size(text) - 1);
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+    if (info.fType & MFT_SEPARATOR)
+      items.push_back({"-", 0});
+    else
+      items.push_back({platform::BytesFromWide(text), info.wID});
+  }
+  return items;
+}
+
+void DialogTest::SysCommand(UINT id) {
+  SendMessageW(MainHandle(*m_dialog), WM_SYSCOMMAND, id, 0);
+  PumpMessages();
+}
+
+bool DialogTest::ShowsIcon(bool big) const {
+  return SendMessageW(MainHandle(*m_dialog), WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0) != 0;
+}
+
+HICON DialogTest::DragIcon() {
+  return platform::PointerFromParam<HICON>(SendMessageW(MainHandle(*m_dialog), WM_QUERYDRAGICON, 0, 0));
+}
+
+void DialogTest::Minimise() {
+  ShowWindow(MainHandle(*m_dialog), SW_MINIMIZE);
+  PumpMessages();
+}
+
+void DialogTest::Restore() {
+  ShowWindow(MainHandle(*m_dialog), SW_RESTORE);
+  PumpMessages();
+}
+
+// A minimised window is all client area; a normal one has its frame around it.
+void DialogTest::ResizeClient(int width, int height) {
+  const HWND main = MainHandle(*m_dialog);
+  RECT frame{0, 0, width, height};
+  if (!IsIconic(main)) {
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(main, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(main, GWL_EXSTYLE)));
+  }
+  SetWindowPos(main, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+}
+
+// Windows since Vista (and Wine) no longer paint a minimised window's client area; where a
+// system still does, this is the message it sends.
+void DialogTest::Paint() {
+  SendMessageW(MainHandle(*m_dialog), WM_PAINT, 0, 0);
+  PumpMessages();
+}
+
+void DialogTest::Repaint() {
+  RedrawWindow(MainHandle(*m_dialog), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void DialogTest::ScrollListToRightEnd() {
+  SendMessageW(ControlHandle(*m_dialog, IDC_LOGLIST), LVM_SCROLL, 1 << 30, 0);
   PumpMessages();
 }
 
@@ -103,15 +272,16 @@ void DialogTest::CloseBox() {
   PumpMessages();
 }
 
+// Asked for with room for far more than any cell shows.
 std::string DialogTest::ShownCell(int row, int column) const {
-  wchar_t text[512] = {};
+  std::vector<wchar_t> text(1 << 15, L'\0');
   LVITEMW item{};
   item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = 511;
+  item.pszText = text.data();
+  item.cchTextMax = static_cast<int>(text.size() - 1);
   SendMessageW(ControlHandle(*m_dialog, IDC_LOGLIST), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
                reinterpret_cast<LPARAM>(&item));
-  return platform::BytesFromWide(text);
+  return platform::BytesFromWide(text.data());
 }
 
 bool DialogTest::IsReadOnly(int id) const {

@@ -54,6 +54,10 @@ void PrintTo(const MenuItem& item, std::ostream* os);
 // The driver's process start: called once by main before any test.
 void PrepareToolkit();
 
+// How many times longer than on its own system the program may take here for a step whose time
+// a test bounds: 1, or more where the system is emulated (the Windows program under Wine).
+int TimeScale();
+
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override;

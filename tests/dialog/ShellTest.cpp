@@ -87,6 +87,7 @@ TEST_F(ShellTest, MinimisedTheIconIsDrawnCentredWithTruncatingArithmetic) {
     Minimise();
     ASSERT_TRUE(m_dialog->IsIconic());
     ResizeClient(icon + c.excess, icon + c.excess);
+    drawn.clear();  // what the system painted of itself on the way
     Paint();
     platform::SetDrawIconHook({});
     EXPECT_EQ(drawn, (std::vector<Drawn>{{c.origin, c.origin, m_dialog->m_hIcon}}));

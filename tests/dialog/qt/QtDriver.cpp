@@ -16,6 +16,8 @@ void PrepareToolkit() {
   setenv("LC_ALL", "C.UTF-8", 1);
 }
 
+int TimeScale() { return 1; }
+
 QLineEdit* Edit(const CDialog& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.Window()->Control(id)); }
 QPushButton* Button(const CDialog& dialog, int id) { return qobject_cast<QPushButton*>(dialog.Window()->Control(id)); }
 platform::ListControl* List(const CDialog& dialog) {

@@ -14,6 +14,12 @@ namespace testing_support {
 
 void PrepareToolkit() {}
 
+// Wine's windows and controls take several times as long as the system's own.
+int TimeScale() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") ? 3 : 1;
+}
+
 HWND MainHandle(const CDialog& dialog) { return dialog.Window()->Handle(); }
 HWND ControlHandle(const CDialog& dialog, int id) { return GetDlgItem(MainHandle(dialog), id); }
 
@@ -237,16 +243,44 @@ void DialogTest::Restore() {
   PumpMessages();
 }
 
-// A minimised window is all client area; a normal one has its frame around it.
+namespace {
+
+WNDPROC g_windowProc = nullptr;
+SIZE g_minimisedSize{};
+
+// Since Windows 95 a minimised window is a small bar of frame whose client area is empty;
+// Windows 3 gave it the whole of its place, at the size it was given, and drew there what the
+// program painted. That older system, for the window it is set on.
+LRESULT CALLBACK AllClientWhileMinimised(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsIconic(window)) {
+    if (message == WM_NCCALCSIZE) {
+      RECT* client = platform::PointerFromParam<RECT*>(lParam);  // rgrc[0] when wParam is TRUE
+      client->right = client->left + g_minimisedSize.cx;
+      client->bottom = client->top + g_minimisedSize.cy;
+      return 0;
+    }
+  }
+  return CallWindowProcW(g_windowProc, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// A minimised window is all client area (as it was on Windows 3); a normal one has its frame
+// around it.
 void DialogTest::ResizeClient(int width, int height) {
   const HWND main = MainHandle(*m_dialog);
   RECT frame{0, 0, width, height};
-  if (!IsIconic(main)) {
+  if (IsIconic(main)) {
+    g_minimisedSize = {width, height};
+    const auto proc = reinterpret_cast<LONG_PTR>(&AllClientWhileMinimised);
+    if (GetWindowLongPtrW(main, GWLP_WNDPROC) != proc)
+      g_windowProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(main, GWLP_WNDPROC, proc));
+  } else {
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(main, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(main, GWL_EXSTYLE)));
   }
   SetWindowPos(main, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   PumpMessages();
 }
 

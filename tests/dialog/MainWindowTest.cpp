@@ -173,7 +173,8 @@ TEST_F(MainWindowTest, PastedLineBreaksNeverReachAValue) {
     Paste(IDC_CHEST, c.pasted);
     dlg.UpdateData(true);
     EXPECT_TRUE(dlg.m_strChest == c.value || dlg.m_strChest == c.firstLine)
-        << "pasted \"" << c.pasted << "\", the value is \"" << dlg.m_strChest << '"';
+        << "pasted " << ::testing::PrintToString(std::string(c.pasted)) << ", the value is "
+        << ::testing::PrintToString(dlg.m_strChest);
   }
 }
 

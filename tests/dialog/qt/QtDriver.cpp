@@ -38,17 +38,10 @@ Qt::KeyboardModifiers ModifiersOf(Held held) {
   return Qt::NoModifier;
 }
 
-Qt::Key QtKey(Key key) {
-  switch (key) {
-    case Key::Return:
-      return Qt::Key_Return;
-    case Key::Escape:
-      return Qt::Key_Escape;
-    case Key::F1:
-      return Qt::Key_F1;
-  }
-  return Qt::Key_unknown;
-}
+// Key's values in order.
+constexpr Qt::Key kQtKeys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_F1};
+
+Qt::Key QtKey(Key key) { return kQtKeys[static_cast<int>(key)]; }
 
 }  // namespace
 

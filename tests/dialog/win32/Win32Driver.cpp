@@ -4,7 +4,6 @@
 #include "Win32Driver.h"
 
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "platform/files/win32/WideText.h"
@@ -41,28 +40,22 @@ void ClickList(HWND list, POINT point, WPARAM held) {
   PumpMessages();
 }
 
-WPARAM MouseKeysHeld(Held held) {
-  switch (held) {
-    case Held::Control:
-      return MK_CONTROL;
-    case Held::Shift:
-      return MK_SHIFT;
-    case Held::Nothing:
-      break;
-  }
-  return 0;
-}
+// What is held, as a mouse message's flags and as a virtual key.
+struct HeldKeys {
+  WPARAM mouse;
+  BYTE key;
+};
 
-BYTE VirtualKeyHeld(Held held) {
+HeldKeys KeysOf(Held held) {
   switch (held) {
     case Held::Control:
-      return VK_CONTROL;
+      return {MK_CONTROL, VK_CONTROL};
     case Held::Shift:
-      return VK_SHIFT;
+      return {MK_SHIFT, VK_SHIFT};
     case Held::Nothing:
       break;
   }
-  return 0;
+  return {0, 0};
 }
 
 INPUT KeyInput(WORD key, bool up) {
@@ -77,7 +70,7 @@ INPUT KeyInput(WORD key, bool up) {
 // handled once the thread has taken the key's release from its queue.
 void SendKey(WORD key, Held held) {
   std::vector<INPUT> inputs;
-  const BYTE holding = VirtualKeyHeld(held);
+  const BYTE holding = KeysOf(held).key;
   if (holding) inputs.push_back(KeyInput(holding, false));
   inputs.push_back(KeyInput(key, false));
   inputs.push_back(KeyInput(key, true));
@@ -134,7 +127,7 @@ void DialogTest::Click(int id) {
 void DialogTest::ClickRow(int row, Held held) {
   const HWND list = ControlHandle(*m_dialog, IDC_LOGLIST);
   const RECT cell = RowRect(list, row);
-  ClickList(list, {cell.left + 4, (cell.top + cell.bottom) / 2}, MouseKeysHeld(held));
+  ClickList(list, {cell.left + 4, (cell.top + cell.bottom) / 2}, KeysOf(held).mouse);
 }
 
 void DialogTest::ClickBelowRows() {
@@ -165,7 +158,7 @@ void DialogTest::Press(int id, Key key, Held held) {
   }
   BYTE keys[256] = {};
   GetKeyboardState(keys);
-  const BYTE holding = VirtualKeyHeld(held);
+  const BYTE holding = KeysOf(held).key;
   const BYTE wasHeld = keys[holding];
   if (holding) {
     keys[holding] |= 0x80;
@@ -205,17 +198,14 @@ std::vector<MenuItem> DialogTest::WindowMenu() {
   const HMENU menu = GetSystemMenu(MainHandle(*m_dialog), FALSE);
   const int count = GetMenuItemCount(menu);
   for (int i = 0; i < count; ++i) {
-    wchar_t text[256] = {};
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = static_cast<UINT>(std::size(text) - 1);
-    if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
-    if (info.fType & MFT_SEPARATOR)
+    const auto position = static_cast<UINT>(i);
+    if (GetMenuState(menu, position, MF_BYPOSITION) & MF_SEPARATOR) {
       items.push_back({"-", 0});
-    else
-      items.push_back({platform::BytesFromWide(text), info.wID});
+      continue;
+    }
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, position, text, 255, MF_BYPOSITION);
+    items.push_back({platform::BytesFromWide(text), GetMenuItemID(menu, i)});
   }
   return items;
 }

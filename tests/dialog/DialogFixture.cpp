@@ -210,7 +210,7 @@ std::filesystem::path DialogTest::ExpectSaveFailedAndRescued(const std::string& 
   if (!why.empty()) {
     EXPECT_EQ(text.find(why, end), end + notSaved.size()) << text;
   }
-  const std::filesystem::path rescue = text.substr(kept.size(), end - kept.size());
+  std::filesystem::path rescue = text.substr(kept.size(), end - kept.size());
   EXPECT_TRUE(std::filesystem::is_regular_file(rescue)) << rescue;
 #ifndef _WIN32
   // Its mode says who may read it.

@@ -89,7 +89,7 @@ class RescuePlacesPosixTest : public DialogTest {
 
   // The save fails, the rescue file is named in the second box and holds the entry; gives its path.
   fs::path ExpectRescued(const std::string& why) {
-    const fs::path rescue = ExpectSaveFailedAndRescued(why);
+    fs::path rescue = ExpectSaveFailedAndRescued(why);
     EXPECT_EQ(ReadFileBytes(rescue), kSaved);
     return rescue;
   }

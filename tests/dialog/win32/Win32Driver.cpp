@@ -264,7 +264,7 @@ void DialogTest::ResizeClient(int width, int height) {
     g_minimisedSize = {width, height};
     const auto proc = reinterpret_cast<LONG_PTR>(&AllClientWhileMinimised);
     if (GetWindowLongPtrW(main, GWLP_WNDPROC) != proc)
-      g_windowProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(main, GWLP_WNDPROC, proc));
+      g_windowProc = platform::PointerFromParam<WNDPROC>(SetWindowLongPtrW(main, GWLP_WNDPROC, proc));
   } else {
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(main, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(main, GWL_EXSTYLE)));

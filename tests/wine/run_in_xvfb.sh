@@ -12,4 +12,7 @@ trap '"$wineserver" -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$tmp/display")"
 "$wineserver" -k 2>/dev/null
+# No window manager runs here: Wine would wait two seconds for one at every window the program
+# hides. Its windows are left unmanaged, as Wine places them itself.
+"$wine64" reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$1")\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
 "$wine64" "$@"

@@ -48,16 +48,21 @@ SAMPLE = weekly(
 
 CASES = []
 
+# The day the pages are opened on, unless a case says otherwise: the page counts an entry dated
+# after it as a slip, and works out an age from it.
+TODAY = "2026-06-15"
+
 
 def case(name, why, entries, expect, scripts=True, printed=None, generate=None, blocked=False, settings=None,
-         pdf=None, csv=None, listen=False):
+         pdf=None, csv=None, listen=False, today=TODAY):
     """`blocked`: the page's security policy is expected to refuse something the values hold.
     `settings`: the page template's settings filled in. `pdf`: per paper ("A4", "Letter"), what
     the page printed with the print dialog's defaults holds. `csv`: what the page's CSV download
-    holds. `listen`: the values name a server on the loopback address that must get no request."""
+    holds. `listen`: the values name a server on the loopback address that must get no request.
+    `today`: the day the browser's clock shows when the page opens."""
     CASES.append({"name": name, "why": why, "entries": entries, "expect": expect, "scripts": scripts,
                   "printed": printed or {}, "generate": generate, "blocked": blocked, "settings": settings,
-                  "pdf": pdf or {}, "csv": csv or {}, "listen": listen})
+                  "pdf": pdf or {}, "csv": csv or {}, "listen": listen, "today": today})
 
 
 case("sample", "fourteen weekly entries: summary, weekly rates, moving average, six panels, both orders",
@@ -244,7 +249,8 @@ case("100,000 entries", "issues 6 and 7: from about 30,000 entries the chart was
          "listRows": 500,
          # A generous bound for a busy machine: the benchmark measures the real figure.
          "drawnMs": at_most(15000),
-     }, printed={"printedRows": at_most(366), "panels": 6, "listShown": False}, generate=100000)
+     }, printed={"printedRows": at_most(366), "panels": 6, "listShown": False}, generate=100000,
+     today="2263-12-31")  # every entry dated before the day the page is opened
 
 
 def all_of(*checks):
@@ -310,6 +316,21 @@ case("plausible figures", "issue 22: one value in pounds, a slipped point, a 0 a
      csv={"text": contains("Date,Weight as typed,Weight (kg),Chest as typed,Chest (cm),",
                            "\r\n2026-02-12,181,82.1,104,104,40,40,35,35,60,60,98,98,\r\n",
                            ",0,0,", "chest: a value of 0", '\r\n2026-03-26,"80.0 after dinner, on the gym')})
+
+case("dated after today", "a future date among 40 (the calendar moves into the future with a key) emptied the last "
+     "4 weeks' rates, halved the rate since the first and took the goals' rates",
+     TYPED + [("2027-03-12", "79.9", "104", "40", "35", "60", "95")], {
+         "overview": "42 entries, 2026-01-05 to 2026-03-26 (1 of them dated after today)",
+         "summary.weight.latest": "80.1 kg",
+         "summary.weight.recentPerWeek": contains("\u22120.35 kg"),
+         "summary.weight.perWeek": contains("\u22120.35 kg"),
+         "summary.waist.latest": "96.0 cm",
+         "summary.weight.count": "38",
+         "figures.goal-weight": contains("5.1 kg to go", "weeks"),
+         "note.text": contains("dated after today (2026-06-15)", "2027-03-12"),
+         "struckDates": ["2027-03-12"],
+         "panels.weight.values": 38,
+     }, settings=SETTINGS)
 
 # Values typed with units people use, one a case: the newest of three weekly entries.
 UNIT_ROWS = [

@@ -304,6 +304,7 @@ def run_cases(args):
                     report = make_report(args.program, args.templates, directory, entries, case["settings"],
                                          listener.url)
                     listener.requests.clear()
+                    browser.set_today(case["today"])
                     problems, result = check_page(browser, report, case, listener if case["listen"] else None)
                 except (RuntimeError, headless.ChromiumError, subprocess.TimeoutExpired) as error:
                     problems, result = [str(error)], {}

@@ -122,6 +122,10 @@
   result.groups = dateView ? [...dateView.querySelectorAll('tr.month-head')].map((r) => text(r.querySelector('button'))) : [];
   result.openGroups = dateView ? dateView.querySelectorAll('tbody.month.open').length : 0;
   result.builtRows = document.querySelectorAll('#log-view tr.entry').length;
+  // Dates of the rows shown struck through in full: left out of every figure.
+  result.struckDates = dateView ? [...dateView.querySelectorAll('tr.entry')].filter((row) => shown(row) &&
+    [...row.cells].every((c) => getComputedStyle(c).textDecorationLine.includes('line-through')))
+    .map((row) => text(row.cells[0])) : [];
   result.visibleRows = [...document.querySelectorAll('#log-view tr.entry')].filter(shown).length;
 
   // An older month opens with its rows, one click away.

@@ -332,6 +332,40 @@ case("dated after today", "a future date among 40 (the calendar moves into the f
          "panels.weight.values": 38,
      }, settings=SETTINGS)
 
+def daily(start, weights):
+    """One weight a day from `start`, girths left empty."""
+    day = datetime.date.fromisoformat(start)
+    return [((day + datetime.timedelta(days=i)).isoformat(), w, "", "", "", "", "") for i, w in enumerate(weights)]
+
+
+def least_squares(xs, ys):
+    """The straight line through (xs, ys) by least squares: (slope, intercept)."""
+    n = len(xs)
+    mx, my = sum(xs) / n, sum(ys) / n
+    slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+    return slope, my - slope * mx
+
+
+def near(value, within):
+    return ("within %s of %s" % (within, value), lambda v: v is not None and abs(v - value) <= within)
+
+
+# Six weeks of a steady loss of 0.05 kg a day, weighed every day and typed with one decimal.
+STEADY = daily("2026-03-02", ["%.1f" % (92 - 0.05 * i) for i in range(42)])
+STEADY_LINE = least_squares(range(42), [float(e[1]) for e in STEADY])
+case("trend through the data", "during a steady loss the trend ended 0.5 kg above the weigh-ins, a trailing average",
+     STEADY, {
+         # The trend's last point lies on the line that fits every value, not a lag behind it.
+         "panels.weight.trendEnd": near(STEADY_LINE[1] + 41 * STEADY_LINE[0], 0.15),
+         "panels.weight.trendPoints": 42,
+     })
+
+# Four weeks of loss, then two weeks of gain at the same pace: two weeks after the turn the
+# trend has turned too, and ends near the last weigh-ins.
+TURN = daily("2026-03-02", ["%.1f" % (90 - 0.1 * min(i, 28) + 0.1 * max(0, i - 28)) for i in range(43)])
+case("trend follows a turn", "a trend that runs through the data must still turn with the weight within two weeks",
+     TURN, {"panels.weight.trendEnd": near(88.6, 0.25)})
+
 # Values typed with units people use, one a case: the newest of three weekly entries.
 UNIT_ROWS = [
     ("inches written ins", "waist", "41 ins", "104.1 cm"),

@@ -97,12 +97,18 @@
     const values = points(panel.querySelector('polyline[data-kind="values"]'));
     const frame = panel.querySelector('rect');
     const width = panel.viewBox.baseVal.width;
+    // The trend's last point read back from where it is drawn, in the panel's unit.
+    const trend = points(panel.querySelector('polyline[data-kind="trend"]'));
+    const lo = Number(panel.getAttribute('data-lo')), hi = Number(panel.getAttribute('data-hi'));
+    const bottom = frame ? Number(frame.getAttribute('y')) + Number(frame.getAttribute('height')) : 0;
     result.panels[panel.getAttribute('data-panel')] = {
       lo: Number(panel.getAttribute('data-lo')),
       hi: Number(panel.getAttribute('data-hi')),
       values: Number(panel.getAttribute('data-values')),
       points: values.length,
-      trendPoints: points(panel.querySelector('polyline[data-kind="trend"]')).length,
+      trendPoints: trend.length,
+      trendEnd: trend.length && frame ? lo + (bottom - trend[trend.length - 1][1]) / Number(frame.getAttribute('height')) *
+        (hi - lo) : null,
       goalLines: panel.querySelectorAll('line.goal').length,
       dots: panel.querySelectorAll('circle.point').length,
       plotHeight: frame ? Number(frame.getAttribute('height')) : 0,

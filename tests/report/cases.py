@@ -306,7 +306,7 @@ case("plausible figures", "issue 22: one value in pounds, a slipped point, a 0 a
          "figures.bmi": contains("BMI: 26.2"),
          "figures.whtr": contains("0.55"),
          "figures.goal-weight": contains("5.1 kg to go", "about 15 weeks", "\u22120.35 kg a week"),
-         "figures.goal-waist": contains("6.0 cm to go", "about 24 weeks"),
+         "figures.goal-waist": contains("6.0 cm to go", "about 17 weeks"),  # at -0.35 cm a week, by least squares
          "panels.weight.goalLines": 1,
          "panels.waist.goalLines": 1,
      }, settings=SETTINGS,
@@ -365,6 +365,32 @@ case("trend through the data", "during a steady loss the trend ended 0.5 kg abov
 TURN = daily("2026-03-02", ["%.1f" % (90 - 0.1 * min(i, 28) + 0.1 * max(0, i - 28)) for i in range(43)])
 case("trend follows a turn", "a trend that runs through the data must still turn with the weight within two weeks",
      TURN, {"panels.weight.trendEnd": near(88.6, 0.25)})
+
+# The neck every other day for eight weeks, 0.14 cm a week down, and a last reading 0.4 cm low:
+# the rate comes from all the values of its window, not from its two ends.
+NECK = ["%.1f" % (40 - 0.04 * i) for i in range(29)]
+NECK[-1] = "38.5"
+NOISY_END = every_other_day("2026-02-02", 29, lambda i: "85.0", lambda i: ("104", NECK[i], "35", "60", "98"))
+
+
+def weekly_slope(values, days):
+    return "\u2212%.2f cm" % abs(7 * least_squares(days, [float(v) for v in values])[0])
+
+
+case("rates from every value", "a change per week from a window's two ends moved with one noisy reading at an end",
+     NOISY_END, {
+         # The last 4 weeks: the 15 values of days 28 to 56 (-0.17; the two ends give -0.22).
+         "summary.neck.recentPerWeek": weekly_slope(NECK[14:], range(28, 57, 2)),
+         "summary.neck.perWeek": weekly_slope(NECK, range(0, 57, 2)),
+         "summary.weight.recentPerWeek": "\u00b10 kg",
+         "summary.weight.recentShare": "\u00b10 % a week",
+     })
+case("rates need three values", "two values are no rate: the end points of a window are not enough",
+     weekly("2026-01-05", ["88.0", "87.0"]) + [("2026-03-02", "86.0", "", "", "", "", "")], {
+         "summary.weight.perWeek": "\u22120.21 kg",  # the line through all three, by date
+         "summary.weight.recentPerWeek": "\u2013",
+         "summary.chest.perWeek": "\u2013",  # two values, a week apart
+     })
 
 # Values typed with units people use, one a case: the newest of three weekly entries.
 UNIT_ROWS = [

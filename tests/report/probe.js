@@ -75,8 +75,10 @@
       latestNote: text(cells[2].querySelector('.sub')),
       stale: text(cells[2].querySelector('.stale')),
       change: text(cells[3]),
-      recentPerWeek: text(cells[4]),
-      perWeek: text(cells[5]),
+      recentPerWeek: value(cells[4]),
+      perWeek: value(cells[5]),
+      recentShare: text(cells[4].querySelector('.share')),
+      share: text(cells[5].querySelector('.share')),
       count: text(cells[6]),
     };
   }

@@ -303,7 +303,7 @@ case("plausible figures", "issue 22: one value in pounds, a slipped point, a 0 a
          "note.text": contains("Read as pounds", "181", "= 82.1 kg", "8.15", "outside 20\u2013350 kg", "91.5",
                                "far from the values around it", "Chest", "a value of 0"),
          "heading": "Progress report for Alex Example",
-         "figures.bmi": contains("BMI: 26.2"),
+         "figures.bmi": contains("BMI: 27.4 at the start (overweight), 26.2 now (overweight)"),
          "figures.whtr": contains("0.55"),
          "figures.goal-weight": contains("5.1 kg to go", "about 15 weeks", "\u22120.35 kg a week"),
          "figures.goal-waist": contains("6.0 cm to go", "about 17 weeks"),  # at -0.35 cm a week, by least squares
@@ -438,7 +438,7 @@ case("settings: lb and in", "the units chosen in the settings, converted; a goal
          "summary.weight.change": "\u221214.3 lb",
          "summary.weight.perWeek": "\u22121.10 lb",
          "summary.waist.latest": "37.0 in",
-         "figures.bmi": contains("BMI: 28.8", "67.0 in"),
+         "figures.bmi": contains("31.1 at the start (obesity class I), 28.8 now (overweight)", "67.0 in"),
          "figures.goal-weight": contains("176.0 lb", "8.1 lb to go", "about 7 weeks"),
          "panels.weight.goalLines": 1,
      }, settings={"weight-unit": "lb", "girth-unit": "in", "height": "5 ft 7 in", "goal-weight": "176"})

@@ -392,6 +392,17 @@ case("rates need three values", "two values are no rate: the end points of a win
          "summary.chest.perWeek": "\u2013",  # two values, a week apart
      })
 
+case("patient block", "the printed page said neither whose report it is beyond a name, nor when it was made",
+     SAMPLE, {
+         "patient": {"name": "Name Alex Example", "born": "Born 1971-08-20, age 54", "sex": "Sex female",
+                     "height": "Height 175 cm", "period": "Period 2026-01-05 to 2026-04-06 (13 weeks)",
+                     "entries": "Entries 14", "made": "Report made 2026-06-15"},
+     }, settings={"name": "Alex Example", "birth-date": "20.08.1971", "sex": "female", "height": "1.75 m"},
+     pdf={"A4": {"page1": contains("Born 1971-08-20, age 54", "Report made 2026-06-15", "Height 175 cm")}})
+case("patient block, settings empty", "an empty setting leaves its line out; the date of making is always there",
+     SAMPLE[:2], {"patient": {"period": "Period 2026-01-05 to 2026-01-12 (1 week)", "entries": "Entries 2",
+                              "made": "Report made 2026-06-15"}})
+
 # Values typed with units people use, one a case: the newest of three weekly entries.
 UNIT_ROWS = [
     ("inches written ins", "waist", "41 ins", "104.1 cm"),

@@ -21,7 +21,7 @@
   // Elements and handlers that only a value could have put into the page.
   const own = new Set(['HEADER', 'H1', 'P', 'SECTION', 'H2', 'TABLE', 'THEAD', 'TBODY', 'TR', 'TH', 'TD', 'UL', 'LI',
     'SPAN', 'STRONG', 'Q', 'DIV', 'svg', 'text', 'line', 'rect', 'polyline', 'circle', 'title', 'BUTTON', 'A',
-    'COLGROUP', 'COL', 'FOOTER', 'PLAINTEXT']);
+    'COLGROUP', 'COL', 'FOOTER', 'PLAINTEXT', 'DL', 'DT', 'DD']);
   const foreign = [...document.body.querySelectorAll('*')].filter((n) => !own.has(n.tagName) ||
     [...n.attributes].some((a) => a.name.startsWith('on'))).map((n) => n.tagName)
     .concat(document.querySelectorAll('h1').length > 1 ? ['H1'] : [])
@@ -60,6 +60,9 @@
     summaryShown: seen(document.getElementById('summary-section')),
     figures: Object.fromEntries([...document.querySelectorAll('#figures li')]
       .map((li) => [li.getAttribute('data-figure'), text(li)])),
+    // The block at the top: each line's key and its text.
+    patient: Object.fromEntries([...document.querySelectorAll('#patient > *')]
+      .filter(shown).map((line) => [line.getAttribute('data-key'), [...line.children].map(text).join(' ')])),
     summary: {},
     panels: {},
   };

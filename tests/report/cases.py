@@ -403,6 +403,29 @@ case("patient block, settings empty", "an empty setting leaves its line out; the
      SAMPLE[:2], {"patient": {"period": "Period 2026-01-05 to 2026-01-12 (1 week)", "entries": "Entries 2",
                               "made": "Report made 2026-06-15"}})
 
+# Values typed in the units people use: the table shows each in the unit of its column, one
+# decimal (183 lb = 83.007 kg, 13 st 3 lb = 185 lb = 83.915 kg, 41 in = 104.14 cm), what was
+# typed in the tooltip; the means by week (from Monday) and by month of what was read.
+MIXED = [("2026-03-02", "85,5 kg", "104", "40", "35", "60", "98"),
+         ("2026-03-04", "183 lb", "41 in", "40", "35.4", "60", "97"),
+         ("2026-03-09", "13 st 3 lb", "104", "0", "35", "60.5", "96\u00bd")]
+case("table in one unit", "the table showed 183 lb, 13 st 3 lb and 41 in as typed, beside kg and cm", MIXED, {
+    "cells": {"2026-03-09": ["83.9", "104.0", "0", "35.0", "60.5", "96.5"],
+              "2026-03-04": ["83.0", "104.1", "40.0", "35.4", "60.0", "97.0"],
+              "2026-03-02": ["85.5", "104.0", "40.0", "35.0", "60.0", "98.0"]},
+    "cellTitles.2026-03-04": ["Typed: 183 lb", "Typed: 41 in", "Typed: 40", "Typed: 35.4", "Typed: 60", "Typed: 97"],
+    # (85.5 + 83.007) / 2 = 84.25; the neck's 0 is left out of the means.
+    "weekly": {"2026-03-09": ["83.9", "104.0", "", "35.0", "60.5", "96.5"],
+               "2026-03-02": ["84.3", "104.1", "40.0", "35.2", "60.0", "97.5"]},
+    # (85.5 + 83.007 + 83.915) / 3 = 84.14; (35 + 35.4 + 35) / 3 = 35.13; (98 + 97 + 96.5) / 3 = 97.17
+    "monthly": {"March 2026": ["84.1", "104.0", "40.0", "35.1", "60.2", "97.2"]},
+    "headingsAligned": [True] * 7,
+})
+case("table in one unit: lb and in", "the settings' units reach the table too", MIXED, {
+    "cells.2026-03-04": ["183.0", "41.0", "15.7", "13.9", "23.6", "38.2"],
+    "cells.2026-03-09": ["185.0", "40.9", "0", "13.8", "23.8", "38.0"],
+}, settings={"weight-unit": "lb", "girth-unit": "in"})
+
 # Values typed with units people use, one a case: the newest of three weekly entries.
 UNIT_ROWS = [
     ("inches written ins", "waist", "41 ins", "104.1 cm"),

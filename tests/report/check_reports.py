@@ -49,6 +49,8 @@ PRINT_PROBE = """(() => {
   const width = document.documentElement.clientWidth;
   return {
     printedRows: [...document.querySelectorAll('#log-view tr.entry')].filter(shown).length,
+    printedMeans: [...document.querySelectorAll('#log-view tr.mean')].filter(shown).map((r) =>
+      r.cells[0].firstChild.textContent.trim()),
     panels: [...document.querySelectorAll('svg.panel')].filter(shown).length,
     listShown: shown(document.getElementById('list-view')),
     summaryShown: shown(document.getElementById('summary')),

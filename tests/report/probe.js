@@ -148,14 +148,41 @@
     closed.click();
   }
 
-  // The list's own order, one click away.
-  const listButton = document.getElementById('order-list');
+  // The table's cells as shown, and their tooltips, by the date of the row (the first 40 rows).
+  const cellsOf = (table, count) => {
+    const rows = {}, titles = {};
+    if (!table) return { rows, titles };
+    for (const row of [...table.querySelectorAll('tbody tr')].filter(shown).slice(0, count)) {
+      if (!row.cells.length || row.cells.length < 7) continue;
+      const key = row.cells[0].firstChild ? row.cells[0].firstChild.textContent.trim() : '';
+      rows[key] = [...row.cells].slice(1).map(text);
+      titles[key] = [...row.cells].slice(1).map((c) => c.title || '');
+    }
+    return { rows, titles };
+  };
+  const dateCells = cellsOf(dateView, 40);
+  result.cells = dateCells.rows;
+  result.cellTitles = dateCells.titles;
+  // Each heading aligned as the values under it.
+  const heads = dateView ? [...dateView.querySelectorAll('thead th')] : [];
+  const firstRow = dateView ? [...dateView.querySelectorAll('tr.entry')].find(shown) : null;
+  const side = (node) => ({ start: 'left', end: 'right' }[getComputedStyle(node).textAlign] || getComputedStyle(node).textAlign);
+  result.headingsAligned = firstRow ? heads.map((th, i) => side(th) === side(firstRow.cells[i])) : [];
+
+  // The list's own order, and the weekly and monthly means, one click away each.
+  const listButton = document.getElementById('view-list') || document.getElementById('order-list');
   if (listButton && shown(listButton)) {
     listButton.click();
     result.listOrder = visibleDates(document.getElementById('list-view'), 40);
     result.listRows = document.querySelectorAll('#list-view tr.entry').length;
     result.dateViewHiddenInListOrder = !shown(dateView);
-    document.getElementById('order-date').click();
+    for (const [key, id] of [['weekly', 'view-week'], ['monthly', 'view-month']]) {
+      const button = document.getElementById(id);
+      if (!button) continue;
+      button.click();
+      result[key] = cellsOf(document.getElementById(id.replace('view-', '') + '-view'), 40).rows;
+    }
+    (document.getElementById('view-date') || document.getElementById('order-date')).click();
   }
   return result;
 })()

@@ -426,6 +426,18 @@ case("table in one unit: lb and in", "the settings' units reach the table too", 
     "cells.2026-03-09": ["185.0", "40.9", "0", "13.8", "23.8", "38.0"],
 }, settings={"weight-unit": "lb", "girth-unit": "in"})
 
+# Chart ranges over the 40 entries (2026-01-05 to 2026-03-26): the last 28 days from
+# 2026-02-26 hold 13 weights (14 days, 91.5 left out) and 13 chests (the 0 left out); 3 months
+# and more, all 38 and 39.
+case("chart ranges", "there was no way to look at the last 4 weeks, 3 months or year alone", TYPED, {
+    "ranges": {"28": {"weight": 13, "chest": 13, "neck": 14, "arm": 14, "leg": 14, "waist": 14},
+               "91": {"weight": 38, "chest": 39, "neck": 40, "arm": 40, "leg": 40, "waist": 40},
+               "365": {"weight": 38, "chest": 39, "neck": 40, "arm": 40, "leg": 40, "waist": 40},
+               "all": {"weight": 38, "chest": 39, "neck": 40, "arm": 40, "leg": 40, "waist": 40}},
+    "rangeOpened": "all",
+    "summaryKeptByRanges": True,
+})
+
 # Values typed with units people use, one a case: the newest of three weekly entries.
 UNIT_ROWS = [
     ("inches written ins", "waist", "41 ins", "104.1 cm"),

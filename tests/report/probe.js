@@ -125,6 +125,23 @@
   }
   result.panelOrder = Object.keys(result.panels);
 
+  // The charts' ranges, one click each: how many values each panel draws, and whether the
+  // summary stayed as it was. Back to the range the page opened with afterwards.
+  const rangeButtons = [...document.querySelectorAll('#ranges button')].filter(shown);
+  if (rangeButtons.length) {
+    const summaryText = text(document.getElementById('summary'));
+    const opened = rangeButtons.find((b) => b.getAttribute('aria-pressed') === 'true');
+    result.ranges = {};
+    for (const button of rangeButtons) {
+      button.click();
+      result.ranges[button.getAttribute('data-days')] = Object.fromEntries([...document.querySelectorAll('svg.panel')]
+        .map((p) => [p.getAttribute('data-panel'), Number(p.getAttribute('data-values'))]));
+    }
+    result.summaryKeptByRanges = text(document.getElementById('summary')) === summaryText;
+    result.rangeOpened = opened ? opened.getAttribute('data-days') : null;
+    if (opened) opened.click();
+  }
+
   // The table as a reader finds it: in date order, a few months open.
   const section = document.getElementById('log-section');
   const dateView = document.getElementById('date-view');

@@ -54,15 +54,17 @@ TODAY = "2026-06-15"
 
 
 def case(name, why, entries, expect, scripts=True, printed=None, generate=None, blocked=False, settings=None,
-         pdf=None, csv=None, listen=False, today=TODAY):
+         pdf=None, csv=None, csv_semicolon=None, listen=False, today=TODAY):
     """`blocked`: the page's security policy is expected to refuse something the values hold.
     `settings`: the page template's settings filled in. `pdf`: per paper ("A4", "Letter"), what
     the page printed with the print dialog's defaults holds. `csv`: what the page's CSV download
-    holds. `listen`: the values name a server on the loopback address that must get no request.
+    holds ("CSV for decimal commas": `csv_semicolon`). `listen`: the values name a server on the
+    loopback address that must get no request.
     `today`: the day the browser's clock shows when the page opens."""
     CASES.append({"name": name, "why": why, "entries": entries, "expect": expect, "scripts": scripts,
                   "printed": printed or {}, "generate": generate, "blocked": blocked, "settings": settings,
-                  "pdf": pdf or {}, "csv": csv or {}, "listen": listen, "today": today})
+                  "pdf": pdf or {}, "csv": csv or {}, "csv_semicolon": csv_semicolon or {}, "listen": listen,
+                  "today": today})
 
 
 case("sample", "fourteen weekly entries: summary, weekly rates, moving average, six panels, both orders",
@@ -313,9 +315,9 @@ case("plausible figures", "issue 22: one value in pounds, a slipped point, a 0 a
      printed={"smallestLabelPt": at_least(8), "overflowing": [], "panels": 6},
      pdf={"A4": {"pages": 2, "page1": PAGE_ONE, "page2": contains("All entries", "2026-03-26")},
           "Letter": {"pages": 2, "page1": PAGE_ONE, "page2": contains("All entries", "2026-03-26")}},
-     csv={"text": contains("Date,Weight as typed,Weight (kg),Chest as typed,Chest (cm),",
-                           "\r\n2026-02-12,181,82.1,104,104,40,40,35,35,60,60,98,98,\r\n",
-                           ",0,0,", "chest: a value of 0", '\r\n2026-03-26,"80.0 after dinner, on the gym')})
+     csv={"text": contains("Date,Date as typed,Weight (kg),Weight as typed,Chest (cm),Chest as typed,",
+                           "\r\n2026-02-12,2026-02-12,82.1,181,104,104,40,40,35,35,60,60,98,98,",
+                           ",,0,", "chest 0: left out, a value of 0", '\r\n2026-03-26,2026-03-26,,"80.0 after dinner, on the gym')})
 
 case("dated after today", "a future date among 40 (the calendar moves into the future with a key) emptied the last "
      "4 weeks' rates, halved the rate since the first and took the goals' rates",
@@ -565,11 +567,58 @@ FORMULA_ROWS = [
 ]
 FORMULAS = weekly("2026-01-05", ["88.0"] * len(FORMULA_ROWS),
                   [(typed, "40", "35", "60", "98") for typed, _, _ in FORMULA_ROWS])
-FORMULA_CELLS = {"rows": ("14 cells in every row",
-                          lambda rows: isinstance(rows, list) and all(len(r) == 14 for r in rows)),
+FORMULA_CELLS = {"rows": ("15 cells in every row",
+                          lambda rows: isinstance(rows, list) and all(len(r) == 15 for r in rows)),
                  "text": contains(',"81;=1+1",')}
-for entry, (_, cell, _) in zip(FORMULAS, FORMULA_ROWS):
-    FORMULA_CELLS["byDate." + entry[0]] = [entry[0], "88.0", "88", cell, "", "40", "40", "35", "35", "60", "60",
-                                           "98", "98", ""]
+FORMULA_SEMICOLON = {"rows": FORMULA_CELLS["rows"], "text": contains(';"81;=1+1";', ';"-1,5";', ';"81,=1+1";')}
+for entry, (typed, cell, _) in zip(FORMULAS, FORMULA_ROWS):
+    note = "chest %s: not read as a number" % typed
+    FORMULA_CELLS["byDate." + entry[0]] = [entry[0], entry[0], "88", "88.0", "", cell, "40", "40", "35", "35", "60",
+                                           "60", "98", "98", note]
+    FORMULA_SEMICOLON["byDate." + entry[0]] = [entry[0], entry[0], "88", "88.0", "", cell, "40", "40", "35", "35",
+                                               "60", "60", "98", "98", note]
 case("CSV: formulas stay text", "a value starting with - and a digit reached the CSV as a formula",
-     FORMULAS, {"csvLink": True}, csv=FORMULA_CELLS)
+     FORMULAS, {"csvLink": True}, csv=FORMULA_CELLS, csv_semicolon=FORMULA_SEMICOLON)
+
+# The CSV as a spreadsheet takes it, in both forms: the 40 entries with their slips, a date
+# after today, a date in another form and values in other units. A number only where the
+# summary counts the value; the reason for every empty one in the note.
+SPREADSHEET = TYPED + [("2027-03-12", "79.9", "104", "40", "35", "60", "95"),
+                       ("09/02/2026", "85.5", "104", "40", "35", "60", "98"),
+                       ("2026/03/28", "176 lb", "41 in", "40", "35", "60", "96\u00bd")]
+# Believed values: 38 weights + 1, 39 chests + 1, 40 of each other girth + 1.
+SPREADSHEET_NUMBERS = 39 + 40 + 41 * 4
+SPREADSHEET_CSV = {
+    "bom": True,
+    "notNumbers": [],
+    "numbers": SPREADSHEET_NUMBERS,
+    "rows": ("a heading and 44 rows of 15 cells",
+             lambda rows: isinstance(rows, list) and len(rows) == 45 and all(len(r) == 15 for r in rows)),
+    "byDate.2026-02-12": ["2026-02-12", "2026-02-12", "82.1", "181", "104", "104", "40", "40", "35", "35", "60", "60",
+                          "98", "98", "weight 181: typed without a unit, read as pounds"],
+    "byDate.2026-02-24": ["2026-02-24", "2026-02-24", "", "8.15", "104", "104", "40", "40", "35", "35", "60", "60",
+                          "97", "97", "weight 8.15: left out, outside 20\u2013350 kg"],
+    "byDate.2026-03-06": contains("", "0", "chest 0: left out, a value of 0"),
+    "byDate.2027-03-12": ["2027-03-12", "2027-03-12", "", "79.9", "", "104", "", "40", "", "35", "", "60", "", "95",
+                          "dated after the report\u2019s day (2026-06-15): left out"],
+    "byDate.09/02/2026": ["", "09/02/2026", "", "85.5", "", "104", "", "40", "", "35", "", "60", "", "98",
+                          "date not read: values not in the summary"],
+    "byDate.2026/03/28": ["2026-03-28", "2026/03/28", "79.832", "176 lb", "104.14", "41 in", "40", "40", "35", "35",
+                          "60", "60", "96.5", "96\u00bd", ""],
+    "text": contains("\u00bd", "\u2013"),
+    "calc.header": ["Date", "Date as typed", "Weight (kg)", "Weight as typed", "Chest (cm)", "Chest as typed",
+                    "Neck (cm)", "Neck as typed", "Arm (cm)", "Arm as typed", "Leg (cm)", "Leg as typed",
+                    "Waist (cm)", "Waist as typed", "Note"],
+    "calc.notNumbers": [],
+    "calc.numbers": SPREADSHEET_NUMBERS,
+}
+SPREADSHEET_SEMICOLON = dict(SPREADSHEET_CSV)
+SPREADSHEET_SEMICOLON.update({
+    "byDate.2026-02-12": ["2026-02-12", "2026-02-12", "82,1", "181", "104", "104", "40", "40", "35", "35", "60", "60",
+                          "98", "98", "weight 181: typed without a unit, read as pounds"],
+    "byDate.2026/03/28": ["2026-03-28", "2026/03/28", "79,832", "176 lb", "104,14", "41 in", "40", "40", "35", "35",
+                          "60", "60", "96,5", "96\u00bd", ""],
+})
+case("CSV: every spreadsheet", "a value left out kept its number in the CSV, the UTF-8 and the decimal point were "
+     "misread by a spreadsheet", SPREADSHEET, {"csvLink": True},
+     csv=SPREADSHEET_CSV, csv_semicolon=SPREADSHEET_SEMICOLON)

@@ -25,7 +25,7 @@
   const foreign = [...document.body.querySelectorAll('*')].filter((n) => !own.has(n.tagName) ||
     [...n.attributes].some((a) => a.name.startsWith('on'))).map((n) => n.tagName)
     .concat(document.querySelectorAll('h1').length > 1 ? ['H1'] : [])
-    .concat(document.querySelectorAll('a').length > 1 ? ['A'] : [])
+    .concat(document.querySelectorAll('a').length > 2 ? ['A'] : [])
     .concat(document.querySelectorAll('style').length > 1 ? ['STYLE'] : [])
     .concat(document.querySelectorAll('script').length > 1 ? ['SCRIPT'] : []);
   const seen = (node) => {

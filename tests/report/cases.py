@@ -54,17 +54,18 @@ TODAY = "2026-06-15"
 
 
 def case(name, why, entries, expect, scripts=True, printed=None, generate=None, blocked=False, settings=None,
-         pdf=None, csv=None, csv_semicolon=None, listen=False, today=TODAY):
+         pdf=None, csv=None, csv_semicolon=None, listen=False, today=TODAY, narrow=None):
     """`blocked`: the page's security policy is expected to refuse something the values hold.
     `settings`: the page template's settings filled in. `pdf`: per paper ("A4", "Letter"), what
     the page printed with the print dialog's defaults holds. `csv`: what the page's CSV download
     holds ("CSV for decimal commas": `csv_semicolon`). `listen`: the values name a server on the
     loopback address that must get no request.
-    `today`: the day the browser's clock shows when the page opens."""
+    `today`: the day the browser's clock shows when the page opens. `narrow`: (width, what the
+    page shows on a phone's screen of that width)."""
     CASES.append({"name": name, "why": why, "entries": entries, "expect": expect, "scripts": scripts,
                   "printed": printed or {}, "generate": generate, "blocked": blocked, "settings": settings,
                   "pdf": pdf or {}, "csv": csv or {}, "csv_semicolon": csv_semicolon or {}, "listen": listen,
-                  "today": today})
+                  "today": today, "narrow": narrow})
 
 
 case("sample", "fourteen weekly entries: summary, weekly rates, moving average, six panels, both orders",
@@ -439,6 +440,12 @@ case("chart ranges", "there was no way to look at the last 4 weeks, 3 months or 
     "rangeOpened": "all",
     "summaryKeptByRanges": True,
 })
+
+case("phone width", "on a 400-pixel screen the summary was cut off at CHANGE and chart labels shrank to 4 px",
+     TYPED, {"summaryShown": True}, settings=SETTINGS,
+     narrow=(400, {"cut": [], "pageWidth": at_most(400), "smallestLabelPx": at_least(9), "panels": 6}),
+     printed={"smallestLabelPt": at_least(8), "overflowing": [], "panels": 6},
+     pdf={"A4": {"pages": 2, "page1": PAGE_ONE}})
 
 # Values typed with units people use, one a case: the newest of three weekly entries.
 UNIT_ROWS = [

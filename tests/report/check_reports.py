@@ -62,6 +62,31 @@ PRINT_PROBE = """(() => {
 })()"""
 
 
+# The page on a phone's screen: what is cut off at the screen's edges (outside any part that
+# scrolls within itself), the smallest chart label in screen pixels, and the page's own width.
+NARROW_PROBE = """(() => {
+  const shown = (n) => !!n && n.getClientRects().length > 0;
+  const width = document.documentElement.clientWidth;
+  const scrolls = (n) => {
+    for (let p = n.parentElement; p && p !== document.body; p = p.parentElement) {
+      if (['auto', 'scroll'].includes(getComputedStyle(p).overflowX)) return true;
+    }
+    return false;
+  };
+  const sizes = [...document.querySelectorAll('svg.panel text')].filter(shown).map((t) =>
+    parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a);
+  return {
+    width: width,
+    pageWidth: document.documentElement.scrollWidth,
+    cut: [...document.body.querySelectorAll('*')].filter((n) => shown(n) && !scrolls(n) &&
+      (n.getBoundingClientRect().right > width + 0.5 || n.getBoundingClientRect().left < -0.5))
+      .map((n) => n.tagName + '.' + n.className + ' ' + (n.textContent || '').trim().slice(0, 20)).slice(0, 5),
+    smallestLabelPx: sizes.length ? Math.round(Math.min(...sizes) * 10) / 10 : null,
+    panels: [...document.querySelectorAll('svg.panel')].filter(shown).length,
+  };
+})()"""
+
+
 class Listener:
     """A web server on the loopback address that counts the requests it gets: a page made from
     values that name it must never ask it for anything."""
@@ -346,6 +371,20 @@ def check_page(browser, report, case=None, listener=None):
                 browser.page_call("Emulation.setEmulatedMedia", media="screen")
             problems += ["printed " + p for p in (compare(printed, path, want)
                                                   for path, want in case["printed"].items()) if p]
+        if case["narrow"]:
+            width, expect = case["narrow"]
+            browser.page_call("Emulation.setDeviceMetricsOverride", width=width, height=900, deviceScaleFactor=1,
+                              mobile=True)
+            try:
+                browser.open(report, timeout=180)
+                narrow = browser.evaluate(NARROW_PROBE)
+                if case.get("shot"):
+                    browser.screenshot(case["shot"])
+            finally:
+                browser.page_call("Emulation.clearDeviceMetricsOverride")
+                browser.open(report, timeout=180)
+            problems += ["at %d px %s" % (width, p) for p in (compare(narrow, path, want)
+                                                             for path, want in expect.items()) if p]
         for paper, expect in case["pdf"].items():
             pages = pdf_pages(browser, paper)
             problems += ["%s print %s" % (paper, p) for p in (compare(pages, path, want)

@@ -39,6 +39,24 @@ def excludes(part):
     return ("not containing %r" % part, lambda v: v is not None and part not in v)
 
 
+def daily(start, weights):
+    """One weight a day from `start`, girths left empty."""
+    day = datetime.date.fromisoformat(start)
+    return [((day + datetime.timedelta(days=i)).isoformat(), w, "", "", "", "", "") for i, w in enumerate(weights)]
+
+
+def least_squares(xs, ys):
+    """The straight line through (xs, ys) by least squares: (slope, intercept)."""
+    n = len(xs)
+    mx, my = sum(xs) / n, sum(ys) / n
+    slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+    return slope, my - slope * mx
+
+
+def near(value, within):
+    return ("within %s of %s" % (within, value), lambda v: v is not None and abs(v - value) <= within)
+
+
 # Fourteen weeks of a diet that loses exactly half a kilo a week and a centimetre of waist every
 # other week: every figure of the summary is known in advance.
 SAMPLE = weekly(
@@ -287,13 +305,40 @@ PAGE_ONE = all_of(contains("Summary", "Progress over time", "Weight (kg)", "Ches
                            "Neck (cm)", "Arm (cm)", "Leg (cm)",
                            "latest 96.0 cm", "BMI"), excludes("All entries"))
 
+# The 40 entries' figures worked out by hand. Day d = days since 2026-01-05; entry i is on day 2i.
+# Weights believed: 38 (8.15 on day 50 and 91.5 on day 66 left out), on the line 84.0 - 0.05 d
+# but for 83.45 on day 10 and 181 lb = 82.100 kg on day 38. Waist 100 - floor(i / 8) cm.
+HAND_CHECK = {
+    # 84.0 - 80.1 = 3.9 kg; 3.9 / 84.0 = 4.64 %; 5 % and 10 % of 84.0 are 4.2 and 8.4 kg.
+    "figures.lost": "Weight lost: 3.9 kg, 4.6 % of the first 84.0 kg (5 %: 4.2 kg, 10 %: 8.4 kg)",
+    # 84.0 / 1.75^2 = 27.43 and 80.1 / 1.75^2 = 26.16, both in 25-29.9; waist 100 / 175 = 0.571, 96 / 175 = 0.549.
+    "figures.bmi": contains("BMI: 27.4 at the start (overweight), 26.2 now (overweight)", "for adults"),
+    "figures.whtr": contains("Waist-to-height ratio: 0.57 at the start, 0.55 now", "0.5 and above"),
+    # Last 4 weeks = days 50-78: 13 weights exactly on the line, -0.05 kg a day = -0.35 kg a week,
+    # 0.35 / 84.0 = 0.42 % a week. Since the first: the 38, -0.3495 a week (83.45 pulls the start down).
+    "summary.weight.recentPerWeek": "\u22120.35 kg",
+    "summary.weight.recentShare": "\u22120.42 % a week",
+    "summary.weight.perWeek": "\u22120.35 kg",
+    "summary.weight.share": "\u22120.42 % a week",
+    # Waist over days 50-78: 97 on days 50-62 (7), 96 on 64-78 (8): slope -28 / 280 per 2 days =
+    # -0.35 cm a week; since the first, a step a centimetre every 16 days: -0.42 cm a week.
+    "summary.waist.recentPerWeek": "\u22120.35 cm",
+    "summary.waist.perWeek": "\u22120.42 cm",
+    # 5.1 kg at 0.35 a week = 14.57 weeks = 102 days after day 78 (2026-03-24): day 180 = 2026-07-04.
+    "figures.goal-weight": contains("5.1 kg to go, around 2026-07-04 (about 15 weeks", "\u22120.35 kg a week"),
+    # 6.0 cm at 0.35 a week = 17.14 weeks = 120 days after day 78: day 198 = 2026-07-22.
+    "figures.goal-waist": contains("6.0 cm to go, around 2026-07-22 (about 17 weeks", "\u22120.35 cm a week"),
+    # January: days 0-26, 84.0 down to 82.7 with 83.45 for 83.5: (1166.9 - 0.05) / 14 = 83.35.
+    "monthly.January 2026": ["83.3", "104.0", "40.0", "35.0", "60.0", "99.6"],
+    # The trend ends on the line, at the latest weigh-in.
+    "panels.weight.trendEnd": near(80.1, 0.1),
+}
+
 case("plausible figures", "issue 22: one value in pounds, a slipped point, a 0 and a jump ruined the figures silently",
-     TYPED, {
+     TYPED, dict(HAND_CHECK, **{
          "summary.weight.first": "84.0 kg",       # one decimal, though one value has two
          "summary.weight.latest": "80.1 kg",
          "summary.weight.change": "\u22123.9 kg",
-         "summary.weight.perWeek": "\u22120.35 kg",
-         "summary.weight.recentPerWeek": "\u22120.35 kg",
          "summary.weight.count": "38",            # 181 read as pounds; 8.15 and 91.5 left out
          "summary.weight.stale": contains("after dinner"),
          "summary.chest.count": "39",
@@ -306,14 +351,14 @@ case("plausible figures", "issue 22: one value in pounds, a slipped point, a 0 a
          "note.text": contains("Read as pounds", "181", "= 82.1 kg", "8.15", "outside 20\u2013350 kg", "91.5",
                                "far from the values around it", "Chest", "a value of 0"),
          "heading": "Progress report for Alex Example",
-         "figures.bmi": contains("BMI: 27.4 at the start (overweight), 26.2 now (overweight)"),
-         "figures.whtr": contains("0.55"),
-         "figures.goal-weight": contains("5.1 kg to go", "about 15 weeks", "\u22120.35 kg a week"),
-         "figures.goal-waist": contains("6.0 cm to go", "about 17 weeks"),  # at -0.35 cm a week, by least squares
          "panels.weight.goalLines": 1,
          "panels.waist.goalLines": 1,
-     }, settings=SETTINGS,
-     printed={"smallestLabelPt": at_least(8), "overflowing": [], "panels": 6},
+         # The legend names what is drawn: kilograms read from what was typed, and the trend.
+         "legend": all_of(contains("weigh-ins (kg)", "trend: a line fitted to 2 weeks around each day", "goal",
+                                   "\u22125 % and \u221210 % of the first"), excludes("as typed")),
+         "headingsAligned": [True] * 7,
+     }), settings=SETTINGS,
+     printed={"smallestLabelPt": at_least(8), "overflowing": [], "panels": 6, "toggles": 0},
      pdf={"A4": {"pages": 2, "page1": PAGE_ONE, "page2": contains("All entries", "2026-03-26")},
           "Letter": {"pages": 2, "page1": PAGE_ONE, "page2": contains("All entries", "2026-03-26")}},
      csv={"text": contains("Date,Date as typed,Weight (kg),Weight as typed,Chest (cm),Chest as typed,",
@@ -334,24 +379,6 @@ case("dated after today", "a future date among 40 (the calendar moves into the f
          "struckDates": ["2027-03-12"],
          "panels.weight.values": 38,
      }, settings=SETTINGS)
-
-def daily(start, weights):
-    """One weight a day from `start`, girths left empty."""
-    day = datetime.date.fromisoformat(start)
-    return [((day + datetime.timedelta(days=i)).isoformat(), w, "", "", "", "", "") for i, w in enumerate(weights)]
-
-
-def least_squares(xs, ys):
-    """The straight line through (xs, ys) by least squares: (slope, intercept)."""
-    n = len(xs)
-    mx, my = sum(xs) / n, sum(ys) / n
-    slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
-    return slope, my - slope * mx
-
-
-def near(value, within):
-    return ("within %s of %s" % (within, value), lambda v: v is not None and abs(v - value) <= within)
-
 
 # Six weeks of a steady loss of 0.05 kg a day, weighed every day and typed with one decimal.
 STEADY = daily("2026-03-02", ["%.1f" % (92 - 0.05 * i) for i in range(42)])

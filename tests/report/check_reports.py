@@ -53,6 +53,9 @@ PRINT_PROBE = """(() => {
       r.cells[0].firstChild.textContent.trim()),
     panels: [...document.querySelectorAll('svg.panel')].filter(shown).length,
     listShown: shown(document.getElementById('list-view')),
+    // The months' open and closed marks are for the screen.
+    toggles: [...document.querySelectorAll('.month-head button')].filter((b) => shown(b) &&
+      !['none', 'normal', ''].includes(getComputedStyle(b, '::before').content)).length,
     summaryShown: shown(document.getElementById('summary')),
     smallestLabelPt: sizes.length ? Math.round(Math.min(...sizes) * 10) / 10 : null,
     // What reaches past the right edge of the paper.

@@ -63,6 +63,7 @@
     // The block at the top: each line's key and its text.
     patient: Object.fromEntries([...document.querySelectorAll('#patient > *')]
       .filter(shown).map((line) => [line.getAttribute('data-key'), [...line.children].map(text).join(' ')])),
+    legend: text(document.querySelector('#charts .legend')),
     summary: {},
     panels: {},
   };

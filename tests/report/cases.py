@@ -96,8 +96,8 @@ case("sample", "fourteen weekly entries: summary, weekly rates, moving average, 
          "summary.weight.recentPerWeek": "\u22120.50 kg",
          "summary.waist.change": "\u22126.0 cm",
          "summary.waist.count": "14",
-         "heading": "Girthminder progress report",  # no settings: no name, no figures, no goal
-         "figures": {},
+         "heading": "Girthminder progress report",  # no settings: no name, no BMI, no goal
+         "figures": {"lost": "Weight lost: 6.5 kg, 7.2 % of the first 90.0 kg (5 %: 4.5 kg, 10 %: 9.0 kg)"},
          "panels.weight.goalLines": 0,
          "csvLink": True,
          "note.shown": False,
@@ -270,7 +270,11 @@ case("100,000 entries", "issues 6 and 7: from about 30,000 entries the chart was
          "listRows": 500,
          # A generous bound for a busy machine: the benchmark measures the real figure.
          "drawnMs": at_most(15000),
-     }, printed={"printedRows": at_most(366), "panels": 6, "listShown": False}, generate=100000,
+     }, printed={"printedRows": 0, "panels": 6, "listShown": False,
+                 # More than 60 entries in the last 12 months: their monthly means on paper.
+                 "printedMeans": ("the 12 months to October 2263, newest first",
+                                  lambda v: len(v) == 12 and v[0] == "October 2263" and v[-1] == "November 2262")},
+     generate=100000,
      today="2263-12-31")  # every entry dated before the day the page is opened
 
 
@@ -298,7 +302,8 @@ TYPED[30][2] = "0"       # chest not measured
 TYPED[33][1] = "91.5"    # 80.7 mistyped: 11 kg in two days
 LONG_NOTE = "80.0 after dinner, on the gym's scale, so not the same as the others at home in the morning"
 TYPED = [tuple(e) for e in TYPED] + [("2026-03-26", LONG_NOTE, "", "", "", "", "")]
-SETTINGS = {"name": "Alex Example", "height": "175 cm", "goal-weight": "75 kg", "goal-waist": "90 cm"}
+SETTINGS = {"name": "Alex Example", "height": "175 cm", "goal-weight": "75 kg", "goal-waist": "90 cm",
+            "birth-date": "1971-08-20", "sex": "female"}
 # Page 1 holds the summary and every chart whole (a panel is never split, so its title and the
 # waist's latest value, at the top of the last panel, stand for it); the table starts on page 2.
 PAGE_ONE = all_of(contains("Summary", "Progress over time", "Weight (kg)", "Chest (cm)", "Waist (cm)",
@@ -529,7 +534,8 @@ case("settings: st", "stones and pounds, changes in pounds; a name typed in UTF-
     "summary.weight.latest": "13 st 2.1 lb",
     "summary.weight.change": "\u221214.3 lb",
     "summary.weight.recentPerWeek": "\u22121.10 lb",
-    "figures": {"unread-height": "Setting height not read: \u201ctall\u201d (e.g. 178 cm or 5 ft 10 in)"},
+    "figures": {"unread-height": "Setting height not read: \u201ctall\u201d (e.g. 178 cm or 5 ft 10 in)",
+                "lost": "Weight lost: 14.3 lb, 7.2 % of the first 14 st 2.4 lb (5 %: 9.9 lb, 10 %: 19.8 lb)"},
 }, settings={"weight-unit": "st", "name": "Zo\u00eb", "height": "tall"})
 
 # Values typed without a unit in pounds and inches, as the settings say, shown in the units chosen.

@@ -302,8 +302,8 @@ TYPED[30][2] = "0"       # chest not measured
 TYPED[33][1] = "91.5"    # 80.7 mistyped: 11 kg in two days
 LONG_NOTE = "80.0 after dinner, on the gym's scale, so not the same as the others at home in the morning"
 TYPED = [tuple(e) for e in TYPED] + [("2026-03-26", LONG_NOTE, "", "", "", "", "")]
-SETTINGS = {"name": "Alex Example", "height": "175 cm", "goal-weight": "75 kg", "goal-waist": "90 cm",
-            "birth-date": "1971-08-20", "sex": "female"}
+BASIC_SETTINGS = {"name": "Alex Example", "height": "175 cm", "goal-weight": "75 kg", "goal-waist": "90 cm"}
+SETTINGS = dict(BASIC_SETTINGS, **{"birth-date": "1971-08-20", "sex": "female"})
 # Page 1 holds the summary and every chart whole (a panel is never split, so its title and the
 # waist's latest value, at the top of the last panel, stand for it); the table starts on page 2.
 PAGE_ONE = all_of(contains("Summary", "Progress over time", "Weight (kg)", "Chest (cm)", "Waist (cm)",
@@ -383,7 +383,7 @@ case("dated after today", "a future date among 40 (the calendar moves into the f
          "note.text": contains("dated after today (2026-06-15)", "2027-03-12"),
          "struckDates": ["2027-03-12"],
          "panels.weight.values": 38,
-     }, settings=SETTINGS)
+     }, settings=BASIC_SETTINGS)
 
 # Six weeks of a steady loss of 0.05 kg a day, weighed every day and typed with one decimal.
 STEADY = daily("2026-03-02", ["%.1f" % (92 - 0.05 * i) for i in range(42)])
@@ -474,7 +474,7 @@ case("chart ranges", "there was no way to look at the last 4 weeks, 3 months or 
 })
 
 case("phone width", "on a 400-pixel screen the summary was cut off at CHANGE and chart labels shrank to 4 px",
-     TYPED, {"summaryShown": True}, settings=SETTINGS,
+     TYPED, {"summaryShown": True}, settings=BASIC_SETTINGS,
      narrow=(400, {"cut": [], "pageWidth": at_most(400), "smallestLabelPx": at_least(9), "panels": 6}),
      printed={"smallestLabelPt": at_least(8), "overflowing": [], "panels": 6},
      pdf={"A4": {"pages": 2, "page1": PAGE_ONE}})

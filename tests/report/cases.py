@@ -359,7 +359,7 @@ case("plausible figures", "issue 22: one value in pounds, a slipped point, a 0 a
          "panels.weight.goalLines": 1,
          "panels.waist.goalLines": 1,
          # The legend names what is drawn: kilograms read from what was typed, and the trend.
-         "legend": all_of(contains("weigh-ins (kg)", "trend: a line fitted to 2 weeks around each day", "goal",
+         "legend": all_of(contains("weigh-ins (kg)", "trend: a line fitted to the weigh-ins around each day", "goal",
                                    "\u22125 % and \u221210 % of the first"), excludes("as typed")),
          "headingsAligned": [True] * 7,
      }), settings=SETTINGS,

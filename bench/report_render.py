@@ -142,7 +142,8 @@ def main():
                 figures[size] = tuple(statistics.median(load[k] for load in loads[size]) for k in range(3))
                 figures[size] += (os.path.getsize(reports[size]) / 1e6,)
                 if args.screenshots and size in SHOTS:
-                    screenshots(browser, reports[size], size, args.screenshots)
+                    # The sample log on the report tests' day, the long one after its last entry.
+                    screenshots(browser, reports[size], size, args.screenshots, cases.TODAY if size == 14 else TODAY)
             if args.screenshots:
                 directory = os.path.join(work, "40-settings")
                 report = make_report(args.program, args.templates, directory, cases.TYPED, cases.SETTINGS)

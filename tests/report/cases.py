@@ -427,6 +427,12 @@ case("rates need three values", "two values are no rate: the end points of a win
          "summary.chest.perWeek": "\u2013",  # two values, a week apart
      })
 
+case("goal out of reach", "a goal the weight moves away from gets no date, and says so",
+     weekly("2026-01-05", ["80.0", "80.4", "80.9", "81.3", "81.8", "82.3"]), {
+         # The last 4 weeks' line: 32.9 / 490 kg a day = +0.47 kg a week; 2.3 / 80.0 = 2.9 %.
+         "figures.goal-weight": contains("7.3 kg to go", "not at the current rate", "+0.47 kg a week"),
+         "figures.lost": contains("Weight gained: 2.3 kg, 2.9 %"),
+     }, settings={"goal-weight": "75 kg"})
 case("patient block", "the printed page said neither whose report it is beyond a name, nor when it was made",
      SAMPLE, {
          "patient": {"name": "Name Alex Example", "born": "Born 1971-08-20, age 54", "sex": "Sex female",

@@ -478,6 +478,12 @@ case("chart ranges", "there was no way to look at the last 4 weeks, 3 months or 
     "rangeOpened": "all",
     "summaryKeptByRanges": True,
 })
+case("chart ranges: nothing in the range", "a girth measured only in the first weeks leaves the last 4 weeks' "
+     "panel empty, with a word, not an error",
+     [e[:2] + ((e[2],) if i < 5 else ("",)) + e[3:] for i, e in enumerate(SAMPLE)], {
+         "ranges.28": {"weight": 5, "chest": 0, "neck": 5, "arm": 5, "leg": 5, "waist": 5},
+         "ranges.all": {"weight": 14, "chest": 5, "neck": 14, "arm": 14, "leg": 14, "waist": 14},
+     })
 
 case("phone width", "on a 400-pixel screen the summary was cut off at CHANGE and chart labels shrank to 4 px",
      TYPED, {"summaryShown": True}, settings=BASIC_SETTINGS,

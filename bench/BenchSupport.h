@@ -10,6 +10,7 @@
 #include <string>
 
 #include "log/MeasurementEntry.h"
+#include "platform/CivilDate.h"
 
 namespace bench {
 
@@ -26,19 +27,10 @@ inline double Seconds(Clock::time_point from, Clock::time_point to) {
 
 // The date `day` days after 1990-01-01 as the date picker writes it, e.g. 1990-03-05.
 inline std::string DateText(long day) {
-  // Days to civil date (H. Hinnant's algorithm), from the 1970 epoch.
-  long z = day + 7305 + 719468;  // 1990-01-01 is day 7305 after 1970-01-01
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long year = yoe + era * 400;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  const long dayOfMonth = doy - (153 * mp + 2) / 5 + 1;
-  const long month = mp < 10 ? mp + 3 : mp - 9;
-  if (month <= 2) ++year;
+  constexpr long k1990 = 7305;  // 1990-01-01, in days since 1970-01-01
+  const platform::CivilDate date = platform::CivilFromDays(day + k1990);
   char text[64];
-  std::snprintf(text, sizeof text, "%ld-%02ld-%02ld", year, month, dayOfMonth);
+  std::snprintf(text, sizeof text, "%ld-%02d-%02d", static_cast<long>(date.year), date.month, date.day);
   return text;
 }
 

@@ -17,7 +17,10 @@ Prints a Markdown table with each figure's ratio to the 14-entry report, and the
 also to the 3-entry report. With --screenshots, also writes report-N-screen.png and
 report-N-print.png (first page of Chromium's print to PDF with the print dialog's defaults on
 A4, through pdftoppm) for 14 and 100,000 entries, and for the 40-entry log of the report tests
-with its typing slips and the settings filled in (report-40-settings-*).
+with its typing slips and the settings filled in (report-40-settings-*: also the second printed
+page and the page on a phone's 400 pixels). Every browser's clock shows a day after the last
+entry of every log (the 40 entries: the report tests' day), so that no entry counts as dated
+after today.
 """
 
 import argparse
@@ -39,6 +42,9 @@ from check_reports import make_report  # noqa: E402
 
 SIZES = (3, 14, 1000, 10000, 100000)
 SHOTS = (14, 100000)
+# The day the browsers' clocks show: after the last entry of every log (the generated ones run
+# one a day from 1990 to 2263), so that the page counts none of them as dated after today.
+TODAY = "2264-01-01"
 
 
 def build(directory, size, args):
@@ -73,23 +79,40 @@ def measure_once(browser, report):
     # As a reader meets it: a browser started for the page, until the chart is on screen.
     start = time.monotonic()
     with headless.Browser() as fresh:
+        fresh.set_today(TODAY)
         fresh.open(report, timeout=300)
         wait_drawn(fresh, report)
         cold = time.monotonic() - start
     return drawn, painted, cold
 
 
-def screenshots(browser, report, size, out):
+def screenshots(browser, report, size, out, today=TODAY, pages=1, phone=False):
+    """report-SIZE-screen.png, the first `pages` printed pages (report-SIZE-print.png, then
+    report-SIZE-print-2.png) and with `phone` the page at 400 pixels (report-SIZE-400px.png)."""
+    browser.set_today(today)
     browser.open(report, timeout=300)
     time.sleep(0.5)
-    screen = os.path.join(out, "report-%s-screen.png" % size)
-    browser.screenshot(screen, full_height=1400)
+    made = [os.path.join(out, "report-%s-screen.png" % size)]
+    browser.screenshot(made[0], full_height=1400)
     with tempfile.TemporaryDirectory() as tmp:
         pdf = os.path.join(tmp, "report.pdf")
         browser.print_pdf(pdf)
-        subprocess.run(["pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf,
-                        os.path.join(out, "report-%s-print" % size)], check=True)
-    print("screenshots: %s, %s" % (screen, os.path.join(out, "report-%s-print.png" % size)), file=sys.stderr)
+        for page in range(1, pages + 1):
+            name = os.path.join(out, "report-%s-print%s" % (size, "" if page == 1 else "-%d" % page))
+            subprocess.run(["pdftoppm", "-png", "-r", "80", "-f", str(page), "-l", str(page), "-singlefile", pdf, name],
+                           check=True)
+            made.append(name + ".png")
+    if phone:
+        browser.page_call("Emulation.setDeviceMetricsOverride", width=400, height=1400, deviceScaleFactor=1, mobile=True)
+        try:
+            browser.open(report, timeout=300)
+            time.sleep(0.5)
+            made.append(os.path.join(out, "report-%s-400px.png" % size))
+            browser.screenshot(made[-1])
+        finally:
+            browser.page_call("Emulation.clearDeviceMetricsOverride")
+    browser.set_today(TODAY)
+    print("screenshots: %s" % ", ".join(made), file=sys.stderr)
 
 
 def main():
@@ -107,6 +130,7 @@ def main():
     figures = {}
     try:
         with headless.Browser(width=1000, height=1400) as browser:
+            browser.set_today(TODAY)
             reports = {size: build(os.path.join(work, str(size)), size, args) for size in SIZES}
             # The sizes take turns, run by run, so that a slow spell of the machine falls on all
             # of them rather than on one size's runs.
@@ -118,11 +142,12 @@ def main():
                 figures[size] = tuple(statistics.median(load[k] for load in loads[size]) for k in range(3))
                 figures[size] += (os.path.getsize(reports[size]) / 1e6,)
                 if args.screenshots and size in SHOTS:
-                    screenshots(browser, reports[size], size, args.screenshots)
+                    # The sample log on the report tests' day, the long one after its last entry.
+                    screenshots(browser, reports[size], size, args.screenshots, cases.TODAY if size == 14 else TODAY)
             if args.screenshots:
                 directory = os.path.join(work, "40-settings")
                 report = make_report(args.program, args.templates, directory, cases.TYPED, cases.SETTINGS)
-                screenshots(browser, report, "40-settings", args.screenshots)
+                screenshots(browser, report, "40-settings", args.screenshots, cases.TODAY, pages=2, phone=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

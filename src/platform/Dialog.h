@@ -57,7 +57,14 @@ class CPaintDC {
 
 namespace platform {
 class DialogWindow;
-}
+struct DialogStart;
+// What the core does when a backend has made a dialog's window (core/DialogCore.h).
+DialogStart StartDialogWindow(CDialog& dialog);
+// The window object of a dialog goes (core/DialogBackend.h); the core owns it.
+struct DialogWindowDeleter {
+  void operator()(DialogWindow* window) const;
+};
+}  // namespace platform
 
 // One direction of one exchange: true = controls to members, false = members to controls.
 class CDataExchange {
@@ -110,7 +117,8 @@ class CDialog {
 
   const DialogTemplate& Template() const { return m_template; }
   CDialog* Parent() const { return m_parent; }
-  platform::DialogWindow* Window() const { return m_window.get(); }
+  // The dialog's window while it exists (IsWindow), else null.
+  platform::DialogWindow* Window() const;
 
   // Called by the window; the derived dialog's message map answers.
   virtual bool OnCommand(int id);
@@ -131,12 +139,13 @@ class CDialog {
   void DefaultPaint();
 
  private:
-  friend class platform::DialogWindow;
+  friend platform::DialogStart platform::StartDialogWindow(CDialog& dialog);
+  void BeginLife(bool modal);
   void DestroyWindow();
 
   const DialogTemplate& m_template;
   CDialog* m_parent;
-  std::unique_ptr<platform::DialogWindow> m_window;
+  std::unique_ptr<platform::DialogWindow, platform::DialogWindowDeleter> m_window;
   HICON m_icons[2] = {nullptr, nullptr};
   int m_result = -1;
   bool m_ended = false;

@@ -12,13 +12,13 @@
 #include "platform/WinApp.h"
 #include "platform/files/TextFile.h"
 #include "report/text/ReportText.h"
+#include "storage/format/LogFileName.h"
 #include "storage/format/SaveFailure.h"
 
 namespace {
 constexpr const char* kPageTemplateFile = "ReportOutter.htm";
 constexpr const char* kEntryTemplateFile = "ReportInner.htm";
 constexpr const char* kReportFile = "Report.htm";
-constexpr const char* kLogFile = "diet.dat";
 
 // Where the report is, for the user who must open it by hand.
 std::string NoProgramForReportText() {
@@ -33,15 +33,15 @@ std::string NoProgramForReportText() {
 bool WriteReportFile(std::string_view text, int& cause) {
   // A Report.htm that the log or a template leads to (diet.dat a link to it) is never written
   // over either.
-  if (platform::IsSameFile(kReportFile, kLogFile) || platform::IsSameFile(kReportFile, kPageTemplateFile) ||
-      platform::IsSameFile(kReportFile, kEntryTemplateFile)) {
+  if (platform::IsSameFile(kReportFile, storage::kLogFileName) ||
+      platform::IsSameFile(kReportFile, kPageTemplateFile) || platform::IsSameFile(kReportFile, kEntryTemplateFile)) {
     cause = platform::kErrorNotOwnFile;
     return false;
   }
   platform::SaveOptions options;
   options.encodeTextMode = true;
   options.ownFileOnly = true;
-  options.readersOf = {kLogFile, kPageTemplateFile, kEntryTemplateFile};
+  options.readersOf = {storage::kLogFileName, kPageTemplateFile, kEntryTemplateFile};
   options.whileWaiting = [](int waited) { return platform::KeepWaitingForOtherSave(kReportFile, waited); };
   errno = 0;
   const bool written = platform::SaveFile(

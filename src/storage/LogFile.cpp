@@ -13,11 +13,13 @@
 #include "platform/SaveWait.h"
 #include "platform/WinApp.h"
 #include "platform/files/TextFile.h"
+#include "storage/format/LogFileName.h"
 #include "storage/format/LogFormat.h"
 #include "storage/format/SaveFailure.h"
 
 namespace {
-constexpr const char* kLogFileName = "diet.dat";
+
+using storage::kLogFileName;
 
 // The bytes of the log for the list's rows; `bottomUp` reads them from the last row to the
 // first (the list shows the newest entry on top).

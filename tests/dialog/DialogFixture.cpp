@@ -6,6 +6,10 @@
 #include <random>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
 
@@ -106,6 +110,8 @@ CGirthminderDlg& DialogTest::OpenMain(std::unique_ptr<CGirthminderDlg> dialog) {
 
 void DialogTest::CloseMain() { Press(0, Key::Escape); }
 
+void DialogTest::Press(int id, Key key) { Press(id, key, Held::Nothing); }
+
 std::vector<std::filesystem::path> DialogTest::RescueFiles() const {
   std::vector<std::filesystem::path> files;
   std::error_code ignored;
@@ -179,6 +185,37 @@ void DialogTest::ExpectOneBox(const std::string& text, const std::string& captio
   EXPECT_EQ(m_boxes[0].type, type);
   EXPECT_EQ(m_boxes[0].ownedByApp, ownedByApp);
 }
+
+std::filesystem::path DialogTest::ExpectSaveFailedAndRescued(const std::string& why) const {
+  EXPECT_EQ(m_boxes.size(), 2u);
+  if (m_boxes.size() != 2) return {};
+  EXPECT_EQ(m_boxes[0].text, "Save to File");
+  EXPECT_EQ(m_boxes[0].caption, "Error Writing File");
+  EXPECT_EQ(m_boxes[0].type, static_cast<UINT>(MB_OK));
+  const std::string& text = m_boxes[1].text;
+  const std::string kept = "Your entries were kept in\r\n";
+  const std::string notSaved = "\r\n\r\ndiet.dat was not saved: ";
+  const std::size_t end = text.find(notSaved, kept.size());
+  if (text.rfind(kept, 0) != 0 || end == std::string::npos) {
+    ADD_FAILURE() << "no rescue file named: " << text;
+    return {};
+  }
+  EXPECT_EQ(m_boxes[1].caption, "Error Writing File");
+  if (!why.empty()) {
+    EXPECT_EQ(text.find(why, end), end + notSaved.size()) << text;
+  }
+  std::filesystem::path rescue = text.substr(kept.size(), end - kept.size());
+  EXPECT_TRUE(std::filesystem::is_regular_file(rescue)) << rescue;
+#ifndef _WIN32
+  // Its mode says who may read it.
+  struct stat st {};
+  EXPECT_EQ(stat(rescue.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the rescue file is the user's alone";
+#endif
+  return rescue;
+}
+
+void PrintTo(const MenuItem& item, std::ostream* os) { *os << '"' << item.text << "\" " << item.id; }
 
 }  // namespace testing_support
 

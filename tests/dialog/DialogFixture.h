@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,27 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 // everything but letters and digits dropped ("0x1A ends the file" -> "0x1AEndsTheFile").
 std::string TestNameFrom(const std::string& reason);
 
-// What is held down while a row is clicked.
-enum class Held { Nothing, Control };
+// What is held down while a row is clicked or a key is pressed.
+enum class Held { Nothing, Control, Shift };
 
 // Keys that a dialog's keyboard handling gives a meaning.
-enum class Key { Return, Escape };
+enum class Key { Return, Escape, F1 };
+
+// An item of a window menu as the window shows it: its text with the mnemonic's & and the
+// shortcut after a tab, and its command; a separator is "-" with command 0.
+struct MenuItem {
+  std::string text;
+  UINT id = 0;
+  bool operator==(const MenuItem& other) const { return text == other.text && id == other.id; }
+};
+void PrintTo(const MenuItem& item, std::ostream* os);
 
 // The driver's process start: called once by main before any test.
 void PrepareToolkit();
+
+// How many times longer than on its own system the program may take here for a step whose time
+// a test bounds: 1, or more where the system is emulated (the Windows program under Wine).
+int TimeScale();
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -82,6 +96,31 @@ class DialogTest : public ::testing::Test {
   int ListTextWidth(const std::string& text) const;
   // What the toolkit has queued, handled now.
   void PumpEvents();
+  // A key with others held down, in a control that gets the focus first (id 0: the dialog).
+  // F1 comes from the keyboard as the system's input does, so that what is held counts.
+  void Press(int id, Key key, Held held);
+  // Replaces an edit's whole text by pasting `text` from the clipboard, as Ctrl+V does.
+  void Paste(int id, const std::string& text);
+  // The window menu as it opens on the main window (Alt+Space).
+  std::vector<MenuItem> WindowMenu();
+  // A system command as the window menu or the system sends it to the main window.
+  void SysCommand(UINT id);
+  // Whether the main window shows an icon of that size (the big one: Alt+Tab; the small one:
+  // the title bar).
+  bool ShowsIcon(bool big) const;
+  // The icon the main window gives for dragging it while minimised.
+  HICON DragIcon();
+  // The main window minimised, and back to its normal size.
+  void Minimise();
+  void Restore();
+  // The main window's client area made `width` by `height` pixels (minimised too).
+  void ResizeClient(int width, int height);
+  // The main window's paint message, handled now, as the system sends it.
+  void Paint();
+  // Every part of the main window painted now, as a screen would show it.
+  void Repaint();
+  // The list scrolled as far right as it goes.
+  void ScrollListToRightEnd();
 
   std::vector<std::string> RowTexts(int row) const;
   Rows AllRows() const;
@@ -93,6 +132,11 @@ class DialogTest : public ::testing::Test {
   // The one box shown so far, exactly: text, caption, buttons and icon, and whether the
   // application (not a window) showed it.
   void ExpectOneBox(const std::string& text, const std::string& caption, UINT type, bool ownedByApp) const;
+  // The boxes of a failed save and nothing else: "Save to File" exactly as it always was, then
+  // the one that names the rescue file on a line of its own and says why the save failed (`why`,
+  // when given). Gives the rescue file's path, which only the user may read; empty when the
+  // boxes were not so.
+  std::filesystem::path ExpectSaveFailedAndRescued(const std::string& why = {}) const;
 
   std::filesystem::path Dir() const { return m_dir; }
   // The user's data folder of the test ($XDG_DATA_HOME, %LOCALAPPDATA%): fresh, outside Dir().

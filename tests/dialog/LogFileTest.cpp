@@ -97,6 +97,17 @@ TEST_F(LogFileTest, TheEmptyLogOfTheFirstStartGetsNoBackup) {
   EXPECT_EQ(Backups(), std::vector<std::string>{});
 }
 
+TEST_F(LogFileTest, ASaveReplacesTheFileSoAnotherHardLinkKeepsTheOldVersion) {
+  WriteFileBytes("diet.dat", kExample);
+  fs::create_hard_link("diet.dat", "other-name.dat");
+  OpenMain();
+  AddEntry({"2006-02-14", "81.0", "102", "40", "35", "59", "94"});
+  CloseMain();
+  EXPECT_NE(ReadFileBytes("diet.dat"), kExample);
+  EXPECT_EQ(ReadFileBytes("other-name.dat"), kExample) << "the other name still leads to the old version";
+  EXPECT_FALSE(fs::equivalent("diet.dat", "other-name.dat"));
+}
+
 TEST_F(LogFileTest, InsertingTheFormAsTopRowGivesWhatLoadingTheRecordGives) {
   // The loader commits each record as the new top row; the form's own commit must match it.
   WriteFileBytes("diet.dat", kExample);

@@ -150,6 +150,34 @@ TEST_F(MainWindowTest, TheFormGivesBackTheBytesItWasGivenAndSavesThemUnchanged) 
   EXPECT_EQ(AllRows(), (Rows{AsRow(odd)}));
 }
 
+// What is pasted into an edit is one line of the log: a line break becomes a blank (CR LF one
+// blank) and 0x1A goes. An edit whose own paste keeps only the text before the first LF (the
+// Windows edit control's) has that for its value.
+TEST_F(MainWindowTest, PastedLineBreaksNeverReachAValue) {
+  CGirthminderDlg& dlg = OpenMain();
+  const struct {
+    const char* pasted;
+    const char* value;
+    const char* firstLine;
+  } cases[] = {
+      {"82\r5", "82 5", "82 5"},
+      {"1\x1a"
+       "0",
+       "10", "10"},
+      {"82\r\n5\x1a kg\n", "82 5 kg ", "82"},
+      {"103\r\nWAIST=1\x1a"
+       "0",
+       "103 WAIST=10", "103"},
+  };
+  for (const auto& c : cases) {
+    Paste(IDC_CHEST, c.pasted);
+    dlg.UpdateData(true);
+    EXPECT_TRUE(dlg.m_strChest == c.value || dlg.m_strChest == c.firstLine)
+        << "pasted " << ::testing::PrintToString(std::string(c.pasted)) << ", the value is "
+        << ::testing::PrintToString(dlg.m_strChest);
+  }
+}
+
 // A dialog that records whether its controls still existed when it was destroyed.
 class RecordingDlg : public CGirthminderDlg {
  public:

@@ -49,13 +49,43 @@ PRINT_PROBE = """(() => {
   const width = document.documentElement.clientWidth;
   return {
     printedRows: [...document.querySelectorAll('#log-view tr.entry')].filter(shown).length,
+    printedMeans: [...document.querySelectorAll('#log-view tr.mean')].filter(shown).map((r) =>
+      r.cells[0].firstChild.textContent.trim()),
     panels: [...document.querySelectorAll('svg.panel')].filter(shown).length,
     listShown: shown(document.getElementById('list-view')),
+    // The months' open and closed marks are for the screen.
+    toggles: [...document.querySelectorAll('.month-head button')].filter((b) => shown(b) &&
+      !['none', 'normal', ''].includes(getComputedStyle(b, '::before').content)).length,
     summaryShown: shown(document.getElementById('summary')),
     smallestLabelPt: sizes.length ? Math.round(Math.min(...sizes) * 10) / 10 : null,
     // What reaches past the right edge of the paper.
     overflowing: [...document.body.querySelectorAll('*')].filter((n) => shown(n) &&
       n.getBoundingClientRect().right > width + 0.5).map((n) => n.tagName + '.' + n.className).slice(0, 5),
+  };
+})()"""
+
+
+# The page on a phone's screen: what is cut off at the screen's edges (outside any part that
+# scrolls within itself), the smallest chart label in screen pixels, and the page's own width.
+NARROW_PROBE = """(() => {
+  const shown = (n) => !!n && n.getClientRects().length > 0;
+  const width = document.documentElement.clientWidth;
+  const scrolls = (n) => {
+    for (let p = n.parentElement; p && p !== document.body; p = p.parentElement) {
+      if (['auto', 'scroll'].includes(getComputedStyle(p).overflowX)) return true;
+    }
+    return false;
+  };
+  const sizes = [...document.querySelectorAll('svg.panel text')].filter(shown).map((t) =>
+    parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a);
+  return {
+    width: width,
+    pageWidth: document.documentElement.scrollWidth,
+    cut: [...document.body.querySelectorAll('*')].filter((n) => shown(n) && !scrolls(n) &&
+      (n.getBoundingClientRect().right > width + 0.5 || n.getBoundingClientRect().left < -0.5))
+      .map((n) => n.tagName + '.' + n.className + ' ' + (n.textContent || '').trim().slice(0, 20)).slice(0, 5),
+    smallestLabelPx: sizes.length ? Math.round(Math.min(...sizes) * 10) / 10 : null,
+    panels: [...document.querySelectorAll('svg.panel')].filter(shown).length,
   };
 })()"""
 
@@ -227,6 +257,91 @@ def pdf_pages(browser, paper):
     return {"pages": pages, "page1": text[0], "page2": text[1]}
 
 
+# The page's two CSV files: the link, the cell separator, the decimal separator, and the
+# options LibreOffice Calc imports such a file with (separator, quote, UTF-8, first line, column
+# types, language: English (USA) or German (Germany)).
+CSV_VARIANTS = {
+    "comma": ("#csv-link", ",", ".", "44,34,76,1,,1033"),
+    "semicolon": ("#csv-comma-link", ";", ",", "59,34,76,1,,1031"),
+}
+SOFFICE = shutil.which("soffice") or shutil.which("libreoffice")
+
+
+def calc_cells(path, options):
+    """The cells LibreOffice Calc makes of a CSV file with the import `options`, row by row, each
+    as (type, value): "float" with the number for a number, else ("string", text). None when
+    LibreOffice is not installed."""
+    if not SOFFICE:
+        return None
+    import xml.etree.ElementTree as ET
+    out = os.path.dirname(path)
+    profile = "file://" + os.path.join(out, "lo-profile")
+    subprocess.run([SOFFICE, "-env:UserInstallation=" + profile, "--headless", "--infilter=CSV:" + options,
+                    "--convert-to", "fods", "--outdir", out, path], check=True, capture_output=True, timeout=180)
+    ns = {"table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+          "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+          "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
+    q = lambda prefix, name: "{%s}%s" % (ns[prefix], name)  # noqa: E731
+    rows = []
+    for row in ET.parse(os.path.splitext(path)[0] + ".fods").iter(q("table", "table-row")):
+        cells = []
+        for cell in row.findall(q("table", "table-cell")):
+            kind = cell.get(q("office", "value-type"))
+            value = float(cell.get(q("office", "value"))) if kind == "float" else \
+                "".join(p.text or "" for p in cell.iter(q("text", "p")))
+            cells += [(kind or "empty", value)] * int(cell.get(q("table", "number-columns-repeated"), "1"))
+        rows.append(cells)
+    return rows
+
+
+def csv_download(browser, link, separator, point, calc_options):
+    """What the page's CSV download at `link` holds, read as a spreadsheet does: its byte-order
+    mark, its text, its rows as Python's csv module splits them, the rows by their first cell,
+    the cells of the numeric columns that do not read as a number in the file's own decimal
+    form and, where LibreOffice is installed, those that Calc imports as something else."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = browser.download(link, tmp)
+        with open(path, "rb") as f:
+            raw = f.read()
+        named = os.path.join(tmp, "log.csv")
+        os.rename(path, named)
+        calc = calc_cells(named, calc_options)
+    text = raw.decode("utf-8-sig")
+    try:
+        # The cells as a reader that follows RFC 4180 splits them.
+        rows = list(csv.reader(io.StringIO(text, newline=""), delimiter=separator, strict=True))
+    except csv.Error as error:
+        rows = "not RFC 4180: %s" % error
+    got = {"bom": raw.startswith(b"\xef\xbb\xbf"), "text": text, "rows": rows, "byDate": {}, "notNumbers": None}
+    if isinstance(rows, list) and rows:
+        numeric = [k for k, name in enumerate(rows[0]) if name.endswith(("(kg)", "(cm)"))]
+        got["byDate"] = {r[1] if len(r) > 1 else r[0]: r for r in rows[1:] if r}
+        got["notNumbers"] = []
+        got["numbers"] = 0
+        for r in rows[1:]:
+            for k in numeric:
+                cell = r[k] if k < len(r) else ""
+                if cell == "":
+                    continue
+                try:
+                    float(cell.replace(point, ".") if point != "." else cell)
+                    got["numbers"] += 1
+                except ValueError:
+                    got["notNumbers"].append(cell)
+        if calc is not None:
+            # Calc's cells of the same columns: each non-empty one must be a number, the same.
+            got["calc"] = {"header": [value for _, value in calc[0][:len(rows[0])]], "notNumbers": [], "numbers": 0}
+            for r, c in zip(rows[1:], calc[1:]):
+                for k in numeric:
+                    if k < len(r) and r[k] != "":
+                        kind, value = c[k] if k < len(c) else ("empty", "")
+                        if kind == "float" and abs(value - float(r[k].replace(",", "."))) < 1e-9:
+                            got["calc"]["numbers"] += 1
+                        else:
+                            got["calc"]["notNumbers"].append((r[k], kind, value))
+    return got
+
+
 def check_page(browser, report, case=None, listener=None):
     """Returns (problems, result) for one Report.htm."""
     scripts = case["scripts"] if case else True
@@ -259,22 +374,34 @@ def check_page(browser, report, case=None, listener=None):
                 browser.page_call("Emulation.setEmulatedMedia", media="screen")
             problems += ["printed " + p for p in (compare(printed, path, want)
                                                   for path, want in case["printed"].items()) if p]
+        if case["narrow"]:
+            width, expect = case["narrow"]
+            browser.page_call("Emulation.setDeviceMetricsOverride", width=width, height=900, deviceScaleFactor=1,
+                              mobile=True)
+            try:
+                browser.open(report, timeout=180)
+                narrow = browser.evaluate(NARROW_PROBE)
+                if case.get("shot"):
+                    browser.screenshot(case["shot"])
+            finally:
+                browser.page_call("Emulation.clearDeviceMetricsOverride")
+                browser.open(report, timeout=180)
+            problems += ["at %d px %s" % (width, p) for p in (compare(narrow, path, want)
+                                                             for path, want in expect.items()) if p]
         for paper, expect in case["pdf"].items():
             pages = pdf_pages(browser, paper)
             problems += ["%s print %s" % (paper, p) for p in (compare(pages, path, want)
                                                              for path, want in expect.items()) if p]
-        if case["csv"]:
-            with tempfile.TemporaryDirectory() as tmp:
-                with open(browser.download("#csv-link", tmp), encoding="utf-8-sig", newline="") as f:
-                    text = f.read()
+        for variant, expect in (("comma", case["csv"]), ("semicolon", case["csv_semicolon"])):
+            if not expect:
+                continue
             try:
-                # The cells as a reader that follows RFC 4180 splits them.
-                rows = list(csv.reader(io.StringIO(text, newline=""), strict=True))
-            except csv.Error as error:
-                rows = "not RFC 4180: %s" % error
-            got = {"text": text, "rows": rows,
-                   "byDate": {r[0]: r for r in rows[1:] if r} if isinstance(rows, list) else {}}
-            problems += ["CSV " + p for p in (compare(got, path, want) for path, want in case["csv"].items()) if p]
+                got = csv_download(browser, *CSV_VARIANTS[variant])
+            except headless.ChromiumError as error:
+                problems.append("CSV (%s): no download (%s)" % (variant, str(error).splitlines()[0]))
+                continue
+            problems += ["CSV (%s) %s" % (variant, p) for p in (compare(got, path, want)
+                                                              for path, want in expect.items()) if p]
     return problems, result
 
 
@@ -304,6 +431,7 @@ def run_cases(args):
                     report = make_report(args.program, args.templates, directory, entries, case["settings"],
                                          listener.url)
                     listener.requests.clear()
+                    browser.set_today(case["today"])
                     problems, result = check_page(browser, report, case, listener if case["listen"] else None)
                 except (RuntimeError, headless.ChromiumError, subprocess.TimeoutExpired) as error:
                     problems, result = [str(error)], {}

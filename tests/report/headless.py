@@ -18,6 +18,18 @@ import time
 CHROMIUM = os.environ.get("CHROMIUM", "/usr/bin/chromium")
 
 
+# A clock that stands still at one day: Date() and Date.now() give noon of it, every other use of
+# Date works as usual. It runs before the page's own script, outside the page's security policy.
+FIXED_TODAY = """(() => {
+  const Real = Date, fixed = new Real(%d, %d, %d, 12).getTime();
+  class Fixed extends Real {
+    constructor(...args) { super(...(args.length ? args : [fixed])); }
+    static now() { return fixed; }
+  }
+  window.Date = Fixed;
+})();"""
+
+
 class ChromiumError(Exception):
     pass
 
@@ -42,6 +54,7 @@ class Browser:
         self._buffer = b""
         self._next_id = 0
         self._events = []
+        self._today_script = None
         self.width, self.height = width, height
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         self._session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
@@ -99,6 +112,18 @@ class Browser:
             self._events.append(self._receive(deadline))
 
     # -- pages ---------------------------------------------------------------------------------
+
+    def set_today(self, day):
+        """Makes the pages opened from now on see `day` (YYYY-MM-DD) as today, at noon in the
+        browser's time zone, so that a page's idea of "today" does not depend on when it runs.
+        None gives the real clock back."""
+        if self._today_script:
+            self.page_call("Page.removeScriptToEvaluateOnNewDocument", identifier=self._today_script)
+            self._today_script = None
+        if day:
+            y, m, d = (int(part) for part in day.split("-"))
+            source = FIXED_TODAY % (y, m - 1, d)
+            self._today_script = self.page_call("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"]
 
     def open(self, path, scripts=True, timeout=60):
         """Loads a file and waits for its load event. Returns the seconds from the navigation

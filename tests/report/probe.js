@@ -21,11 +21,11 @@
   // Elements and handlers that only a value could have put into the page.
   const own = new Set(['HEADER', 'H1', 'P', 'SECTION', 'H2', 'TABLE', 'THEAD', 'TBODY', 'TR', 'TH', 'TD', 'UL', 'LI',
     'SPAN', 'STRONG', 'Q', 'DIV', 'svg', 'text', 'line', 'rect', 'polyline', 'circle', 'title', 'BUTTON', 'A',
-    'COLGROUP', 'COL', 'FOOTER', 'PLAINTEXT']);
+    'COLGROUP', 'COL', 'FOOTER', 'PLAINTEXT', 'DL', 'DT', 'DD']);
   const foreign = [...document.body.querySelectorAll('*')].filter((n) => !own.has(n.tagName) ||
     [...n.attributes].some((a) => a.name.startsWith('on'))).map((n) => n.tagName)
     .concat(document.querySelectorAll('h1').length > 1 ? ['H1'] : [])
-    .concat(document.querySelectorAll('a').length > 1 ? ['A'] : [])
+    .concat(document.querySelectorAll('a').length > 2 ? ['A'] : [])
     .concat(document.querySelectorAll('style').length > 1 ? ['STYLE'] : [])
     .concat(document.querySelectorAll('script').length > 1 ? ['SCRIPT'] : []);
   const seen = (node) => {
@@ -60,6 +60,10 @@
     summaryShown: seen(document.getElementById('summary-section')),
     figures: Object.fromEntries([...document.querySelectorAll('#figures li')]
       .map((li) => [li.getAttribute('data-figure'), text(li)])),
+    // The block at the top: each line's key and its text.
+    patient: Object.fromEntries([...document.querySelectorAll('#patient > *')]
+      .filter(shown).map((line) => [line.getAttribute('data-key'), [...line.children].map(text).join(' ')])),
+    legend: text(document.querySelector('#charts .legend')),
     summary: {},
     panels: {},
   };
@@ -75,8 +79,10 @@
       latestNote: text(cells[2].querySelector('.sub')),
       stale: text(cells[2].querySelector('.stale')),
       change: text(cells[3]),
-      recentPerWeek: text(cells[4]),
-      perWeek: text(cells[5]),
+      recentPerWeek: value(cells[4]),
+      perWeek: value(cells[5]),
+      recentShare: text(cells[4].querySelector('.share')),
+      share: text(cells[5].querySelector('.share')),
       count: text(cells[6]),
     };
   }
@@ -97,12 +103,18 @@
     const values = points(panel.querySelector('polyline[data-kind="values"]'));
     const frame = panel.querySelector('rect');
     const width = panel.viewBox.baseVal.width;
+    // The trend's last point read back from where it is drawn, in the panel's unit.
+    const trend = points(panel.querySelector('polyline[data-kind="trend"]'));
+    const lo = Number(panel.getAttribute('data-lo')), hi = Number(panel.getAttribute('data-hi'));
+    const bottom = frame ? Number(frame.getAttribute('y')) + Number(frame.getAttribute('height')) : 0;
     result.panels[panel.getAttribute('data-panel')] = {
       lo: Number(panel.getAttribute('data-lo')),
       hi: Number(panel.getAttribute('data-hi')),
       values: Number(panel.getAttribute('data-values')),
       points: values.length,
-      trendPoints: points(panel.querySelector('polyline[data-kind="trend"]')).length,
+      trendPoints: trend.length,
+      trendEnd: trend.length && frame ? lo + (bottom - trend[trend.length - 1][1]) / Number(frame.getAttribute('height')) *
+        (hi - lo) : null,
       goalLines: panel.querySelectorAll('line.goal').length,
       dots: panel.querySelectorAll('circle.point').length,
       plotHeight: frame ? Number(frame.getAttribute('height')) : 0,
@@ -114,6 +126,23 @@
   }
   result.panelOrder = Object.keys(result.panels);
 
+  // The charts' ranges, one click each: how many values each panel draws, and whether the
+  // summary stayed as it was. Back to the range the page opened with afterwards.
+  const rangeButtons = [...document.querySelectorAll('#ranges button')].filter(shown);
+  if (rangeButtons.length) {
+    const summaryText = text(document.getElementById('summary'));
+    const opened = rangeButtons.find((b) => b.getAttribute('aria-pressed') === 'true');
+    result.ranges = {};
+    for (const button of rangeButtons) {
+      button.click();
+      result.ranges[button.getAttribute('data-days')] = Object.fromEntries([...document.querySelectorAll('svg.panel')]
+        .map((p) => [p.getAttribute('data-panel'), Number(p.getAttribute('data-values'))]));
+    }
+    result.summaryKeptByRanges = text(document.getElementById('summary')) === summaryText;
+    result.rangeOpened = opened ? opened.getAttribute('data-days') : null;
+    if (opened) opened.click();
+  }
+
   // The table as a reader finds it: in date order, a few months open.
   const section = document.getElementById('log-section');
   const dateView = document.getElementById('date-view');
@@ -122,6 +151,10 @@
   result.groups = dateView ? [...dateView.querySelectorAll('tr.month-head')].map((r) => text(r.querySelector('button'))) : [];
   result.openGroups = dateView ? dateView.querySelectorAll('tbody.month.open').length : 0;
   result.builtRows = document.querySelectorAll('#log-view tr.entry').length;
+  // Dates of the rows shown struck through in full: left out of every figure.
+  result.struckDates = dateView ? [...dateView.querySelectorAll('tr.entry')].filter((row) => shown(row) &&
+    [...row.cells].every((c) => getComputedStyle(c).textDecorationLine.includes('line-through')))
+    .map((row) => text(row.cells[0])) : [];
   result.visibleRows = [...document.querySelectorAll('#log-view tr.entry')].filter(shown).length;
 
   // An older month opens with its rows, one click away.
@@ -133,14 +166,41 @@
     closed.click();
   }
 
-  // The list's own order, one click away.
-  const listButton = document.getElementById('order-list');
+  // The table's cells as shown, and their tooltips, by the date of the row (the first 40 rows).
+  const cellsOf = (table, count) => {
+    const rows = {}, titles = {};
+    if (!table) return { rows, titles };
+    for (const row of [...table.querySelectorAll('tbody tr')].filter(shown).slice(0, count)) {
+      if (!row.cells.length || row.cells.length < 7) continue;
+      const key = row.cells[0].firstChild ? row.cells[0].firstChild.textContent.trim() : '';
+      rows[key] = [...row.cells].slice(1).map(text);
+      titles[key] = [...row.cells].slice(1).map((c) => c.title || '');
+    }
+    return { rows, titles };
+  };
+  const dateCells = cellsOf(dateView, 40);
+  result.cells = dateCells.rows;
+  result.cellTitles = dateCells.titles;
+  // Each heading aligned as the values under it.
+  const heads = dateView ? [...dateView.querySelectorAll('thead th')] : [];
+  const firstRow = dateView ? [...dateView.querySelectorAll('tr.entry')].find(shown) : null;
+  const side = (node) => ({ start: 'left', end: 'right' }[getComputedStyle(node).textAlign] || getComputedStyle(node).textAlign);
+  result.headingsAligned = firstRow ? heads.map((th, i) => side(th) === side(firstRow.cells[i])) : [];
+
+  // The list's own order, and the weekly and monthly means, one click away each.
+  const listButton = document.getElementById('view-list') || document.getElementById('order-list');
   if (listButton && shown(listButton)) {
     listButton.click();
     result.listOrder = visibleDates(document.getElementById('list-view'), 40);
     result.listRows = document.querySelectorAll('#list-view tr.entry').length;
     result.dateViewHiddenInListOrder = !shown(dateView);
-    document.getElementById('order-date').click();
+    for (const [key, id] of [['weekly', 'view-week'], ['monthly', 'view-month']]) {
+      const button = document.getElementById(id);
+      if (!button) continue;
+      button.click();
+      result[key] = cellsOf(document.getElementById(id.replace('view-', '') + '-view'), 40).rows;
+    }
+    (document.getElementById('view-date') || document.getElementById('order-date')).click();
   }
   return result;
 })()

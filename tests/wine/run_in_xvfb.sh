@@ -13,4 +13,7 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 DISPLAY=":$(head -n 1 "$tmp/display")"
 export DISPLAY
 "$wineserver" -k 2>/dev/null
+# No window manager runs here: Wine would wait two seconds for one at every window the program
+# hides. Its windows are left unmanaged, as Wine places them itself.
+"$wine64" reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$1")\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
 "$wine64" "$@"

@@ -4,37 +4,13 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/CivilDate.h"
+
 namespace platform {
 
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-// The proleptic Gregorian calendar day of a day number (days since 1970-01-01), and back.
-// H. Hinnant's civil_from_days and days_from_civil.
-void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const std::int64_t era = FloorDiv(z, 146097);
-  const auto doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = static_cast<std::int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  if (m <= 2) ++y;
-}
-
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  if (m <= 2) --y;
-  const std::int64_t era = FloorDiv(y, 400);
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
 
 // Reads `count` digits at `pos`; false if any is not a digit.
 bool Digits(std::string_view text, std::size_t pos, std::size_t count, int& value) {
@@ -54,13 +30,11 @@ constexpr std::size_t kStampLength = 21;  // 2026-12-11T081500Z-00
 std::string TimeStamp(std::int64_t seconds, int sequence) {
   const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
   const std::int64_t inDay = seconds - days * kSecondsPerDay;
-  std::int64_t year = 0;
-  unsigned month = 0, day = 0;
-  CivilFromDays(days, year, month, day);
-  year = std::clamp<std::int64_t>(year, 0, 9999);  // four digits, so that names sort
+  const CivilDate date = CivilFromDays(days);
+  const std::int64_t year = std::clamp<std::int64_t>(date.year, 0, 9999);  // four digits, so that names sort
   sequence = std::clamp(sequence, 0, kMaxStampSequence);
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d%02d%02dZ-%02d", static_cast<int>(year), month, day,
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d%02d%02dZ-%02d", static_cast<int>(year), date.month, date.day,
                 static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60), static_cast<int>(inDay % 60),
                 sequence);
   return text;
@@ -88,8 +62,8 @@ std::optional<StampedFile> ParseStampedName(std::string_view fileName, std::stri
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) return std::nullopt;
   StampedFile file;
   file.name = std::string(candidate);
-  file.seconds = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * kSecondsPerDay +
-                 std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
+  file.seconds =
+      DaysFromCivil(year, month, day) * kSecondsPerDay + std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
   file.sequence = sequence;
   return file;
 }

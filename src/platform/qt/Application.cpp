@@ -4,15 +4,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSet>
-#include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "platform/core/AppBackend.h"
+#include "platform/posix/DesktopOpener.h"
 #include "platform/qt/CloseRequests.h"
 
 // The pictures are compiled into the platform library; a static library registers them by hand
@@ -25,29 +22,6 @@ namespace {
 // Made at start-up and deleted after ExitInstance; when the toolkit ends the process by
 // itself, it is never deleted, as a display that is gone can't be spoken to any more.
 QApplication* g_application = nullptr;
-
-// The desktop's opener, run as a child whose exit says whether a program took the file: it fails
-// when there is no browser or no program for the file's type. It is never waited for (with some
-// desktops it lasts as long as the browser), and never ended by us: the processes still running
-// are kept here, outside any object that would end them when it is deleted.
-void RunOpener(const QString& opener, const QString& target, const std::function<void()>& onNoProgram) {
-  static auto* running = new QSet<QProcess*>();
-  auto* process = new QProcess();
-  running->insert(process);
-  process->setProcessChannelMode(QProcess::ForwardedChannels);
-  auto done = [process](bool failed, const std::function<void()>& tell) {
-    if (!running->remove(process)) return;  // told once, whichever signal comes first
-    process->deleteLater();
-    if (failed && tell) tell();
-  };
-  QObject::connect(process, &QProcess::finished, [done, onNoProgram](int code, QProcess::ExitStatus status) {
-    done(status != QProcess::NormalExit || code != 0, onNoProgram);
-  });
-  QObject::connect(process, &QProcess::errorOccurred, [done, onNoProgram](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) done(true, onNoProgram);
-  });
-  process->start(opener, {target});
-}
 
 }  // namespace
 
@@ -94,14 +68,14 @@ void OpenWithShell(const std::string& target, const std::function<void()>& onNoP
   const QString text = QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
   const bool isAddress = text.contains(QLatin1String("://"));
   const QString file = isAddress ? QString() : QFileInfo(QDir::current(), text).absoluteFilePath();
-  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-  if (opener.isEmpty()) {
+  const std::string opener = FindDesktopOpener();
+  if (opener.empty()) {
     // No desktop opener: Qt's own search for a browser, which tells only whether it found one.
     const bool opened = QDesktopServices::openUrl(isAddress ? QUrl(text) : QUrl::fromLocalFile(file));
     if (!opened && onNoProgram) onNoProgram();
     return;
   }
-  RunOpener(opener, isAddress ? text : file, onNoProgram);
+  RunDesktopOpener(opener, (isAddress ? text : file).toStdString(), onNoProgram);
 }
 
 bool StartSockets() {

@@ -1,135 +1,117 @@
-#include "platform/Dialog.h"
+// A dialog's window over Qt (core/DialogBackend.h): a DialogWindow shown, run in a loop of its
+// own, painted and destroyed.
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/core/DialogBackend.h"
 #include "platform/core/DialogCore.h"
 #include "platform/core/Seams.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/Services.h"
 
-using platform::DialogWindow;
+namespace platform {
+namespace {
 
-// Made and destroyed here, where the window's type is complete.
-CDialog::CDialog(const DialogTemplate& dialogTemplate, CDialog* parent)
-    : m_template(dialogTemplate), m_parent(parent) {}
-
-CDialog::~CDialog() {
-  if (m_window) {
-    m_window->Orphan();
-    m_window.reset();
-  }
+void ShowStarted(DialogWindow& window, const DialogStart& start) {
+  window.show();
+  if (start.focusFirst) window.FocusFirstControl();
 }
 
-bool CDialog::Create() {
-  if (m_window) return false;
-  CDialog* owner = platform::OwnerOf(*this);
-  QWidget* parentWidget = owner ? owner->Window() : nullptr;
-  m_window = std::make_unique<DialogWindow>(this, parentWidget);
-  m_ended = false;
-  m_result = -1;
-  for (int i = 0; i < 2; ++i)
-    if (m_icons[i]) m_window->setWindowIcon(platform::IconFromResource(m_icons[i]));
-  const bool focusFirst = OnInitDialog();
-  if (m_ended) return true;
-  if (m_modal) m_window->setWindowModality(Qt::ApplicationModal);
-  m_window->show();
-  if (focusFirst) m_window->FocusFirstControl();
+}  // namespace
+
+DialogWindow* NewDialogWindow(CDialog& dialog, DialogWindow* owner) { return new DialogWindow(&dialog, owner); }
+
+void DeleteDialogWindow(DialogWindow* window) {
+  if (!window) return;
+  window->Orphan();
+  delete window;
+}
+
+bool CreateDialogWindow(DialogWindow& window) {
+  const DialogStart start = StartDialogWindow(*window.Owner());
+  if (!start.ended) ShowStarted(window, start);
   return true;
 }
 
-int CDialog::DoModal() {
-  m_modal = true;
-  if (!Create()) {
-    m_modal = false;
-    return -1;
+bool RunModalDialogWindow(DialogWindow& window) {
+  const DialogStart start = StartDialogWindow(*window.Owner());
+  if (start.ended) return true;
+  window.setWindowModality(Qt::ApplicationModal);
+  ShowStarted(window, start);
+  QEventLoop loop;
+  window.SetModalLoop(&loop);
+  if (window.TakeModalHookDue()) {
+    QTimer::singleShot(0, &window, [&window] {
+      if (CDialog* dialog = window.Owner()) RunModalHook(*dialog);
+    });
   }
-  if (!m_ended) {
-    QEventLoop loop;
-    m_window->SetModalLoop(&loop);
-    if (platform::HasModalHook()) QTimer::singleShot(0, m_window.get(), [this] { platform::RunModalHook(*this); });
-    loop.exec(QEventLoop::DialogExec);
-    if (m_window) m_window->SetModalLoop(nullptr);
-  }
-  DestroyWindow();
-  m_modal = false;
-  return m_result;
+  loop.exec(QEventLoop::DialogExec);
+  window.SetModalLoop(nullptr);
+  return true;
 }
 
-void CDialog::EndDialog(int result) {
-  if (!m_window) return;
-  m_result = result;
-  m_ended = true;
-  if (!m_window->QuitModalLoop() && !m_modal) DestroyWindow();
-}
+void QuitModalLoop(DialogWindow& window, int) { window.QuitModalLoop(); }
 
-bool CDialog::IsWindow() const { return m_window != nullptr; }
-
-void CDialog::DestroyWindow() {
-  if (!m_window) return;
+void DestroyDialogWindow(DialogWindow& window) {
+  CDialog* dialog = window.Owner();
+  if (!dialog || window.IsDestroying()) return;
+  window.SetDestroying();
   // Hidden first, as the native modal loop hides a dialog before destroying it: whatever
   // OnDestroy shows (a failed save's box) stands alone, not over a window being emptied.
-  m_window->hide();
-  OnDestroy();  // the controls still exist here
-  m_window->Orphan();
-  if (m_modal) {
-    m_window.reset();
-  } else {
-    // A modeless dialog may be ended from inside one of its own event handlers.
-    m_window.release()->deleteLater();
+  window.hide();
+  DialogWindowDestroying(*dialog);  // the controls still exist here
+  window.Orphan();
+}
+
+bool HasSystemWindow(const DialogWindow& window) { return window.Owner() != nullptr; }
+
+// Posted when the loop is about to run, so that nothing before it (showing the window) can
+// handle it early.
+void ScheduleModalHook(DialogWindow& window) { window.SetModalHookDue(); }
+
+void DismissWindowsAbove(DialogWindow& window) {
+  // Innermost first, as Escape would: each box's or dialog's loop returns once control is back
+  // in the loop below it.
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    if (modal == &window) break;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    modal->hide();
   }
 }
 
-void CDialog::SetIcon(HICON icon, bool bigIcon) {
-  m_icons[bigIcon ? 1 : 0] = icon;
-  if (m_window) m_window->setWindowIcon(platform::IconFromResource(icon));
+void ApplyIcon(DialogWindow& window, HICON icon, bool) { window.setWindowIcon(IconFromResource(icon)); }
+
+bool IsIconic(const DialogWindow& window) { return window.isMinimized(); }
+
+CRect ClientRect(const DialogWindow& window) { return CRect{0, 0, window.width(), window.height()}; }
+
+bool DefaultSysCommand(DialogWindow& window, UINT id, LPARAM) {
+  if ((id & 0xFFF0) != SC_MOVE) return false;
+  if (window.windowHandle()) window.windowHandle()->startSystemMove();
+  return true;
 }
 
-bool CDialog::IsIconic() const { return m_window && m_window->isMinimized(); }
+void BeginPaint(DialogWindow&) {}
+void EndPaint(DialogWindow&) {}
 
-void CDialog::DefaultSysCommand(UINT id, LPARAM) {
-  switch (id & 0xFFF0) {
-    case SC_CLOSE:
-      OnCancel();
-      break;
-    case SC_MOVE:
-      if (m_window && m_window->windowHandle()) m_window->windowHandle()->startSystemMove();
-      break;
-    default:
-      break;
-  }
-}
-
-void CDialog::GetClientRect(CRect* rect) const {
-  *rect = CRect{};
-  if (m_window) {
-    rect->right = m_window->width();
-    rect->bottom = m_window->height();
-  }
-}
-
-void CDialog::DefaultPaint() {
+void DefaultPaint(DialogWindow&) {
   // The dialog's normal look is drawn by its controls; the background needs nothing more.
 }
 
-int GetSystemMetrics(int index) { return index == SM_CXICON || index == SM_CYICON ? 32 : 0; }
-
-CPaintDC::CPaintDC(CDialog* dialog) : m_dialog(dialog) {}
-CPaintDC::~CPaintDC() = default;
-
-void CPaintDC::EraseBackground() {
-  DialogWindow* window = m_dialog->Window();
-  if (!window || !window->IsPainting()) return;
-  QPainter painter(window);
-  painter.fillRect(window->rect(), window->palette().window());
+void EraseIconBackground(DialogWindow& window) {
+  if (!window.IsPainting()) return;
+  QPainter painter(&window);
+  painter.fillRect(window.rect(), window.palette().window());
 }
 
-void CPaintDC::DrawIcon(int x, int y, HICON icon) {
-  platform::RecordDrawnIcon(x, y, icon);
-  DialogWindow* window = m_dialog->Window();
-  if (!window || !window->IsPainting()) return;
-  QPainter painter(window);
-  painter.drawPixmap(x, y, platform::IconFromResource(icon).pixmap(GetSystemMetrics(SM_CXICON)));
+void DrawIcon(DialogWindow& window, int x, int y, HICON icon) {
+  if (!window.IsPainting()) return;
+  QPainter painter(&window);
+  painter.drawPixmap(x, y, IconFromResource(icon).pixmap(GetSystemMetrics(SM_CXICON)));
 }
+
+}  // namespace platform

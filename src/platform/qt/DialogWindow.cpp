@@ -17,6 +17,7 @@
 #include "platform/ListCtrl.h"
 #include "platform/WinApp.h"
 #include "platform/core/CalendarRange.h"
+#include "platform/core/DialogRules.h"
 #include "platform/core/MenuBackend.h"
 #include "platform/qt/ListView.h"
 #include "platform/qt/MonthCalendar.h"
@@ -26,9 +27,37 @@
 namespace platform {
 namespace {
 
-int MulDiv(int value, int numerator, int denominator) {
-  const long long product = static_cast<long long>(value) * numerator;
-  return static_cast<int>((product + (product >= 0 ? denominator / 2 : -denominator / 2)) / denominator);
+KeyModifiers ModifiersOf(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers held = key.modifiers();
+  KeyModifiers modifiers;
+  modifiers.shift = held.testFlag(Qt::ShiftModifier);
+  modifiers.control = held.testFlag(Qt::ControlModifier);
+  modifiers.alt = held.testFlag(Qt::AltModifier);
+  modifiers.meta = held.testFlag(Qt::MetaModifier);
+  modifiers.keypad = held.testFlag(Qt::KeypadModifier);
+  modifiers.other = held.testFlag(Qt::GroupSwitchModifier);
+  return modifiers;
+}
+
+DialogKeyAction ActionOf(const QKeyEvent& key) {
+  DialogKey dialogKey = DialogKey::Other;
+  switch (key.key()) {
+    case Qt::Key_Return:
+      dialogKey = DialogKey::Return;
+      break;
+    case Qt::Key_Enter:
+      dialogKey = DialogKey::KeypadEnter;
+      break;
+    case Qt::Key_F1:
+      dialogKey = DialogKey::F1;
+      break;
+    case Qt::Key_F4:
+      dialogKey = DialogKey::F4;
+      break;
+    default:
+      break;
+  }
+  return ActionOfKey(dialogKey, ModifiersOf(key));
 }
 
 }  // namespace
@@ -79,9 +108,9 @@ DialogWindow::DialogWindow(CDialog* owner, QWidget* parent) : QDialog(parent), m
   // Base units as the classic dialogs compute them from the dialog font: the average width of
   // the letters and the height of a line.
   const QFontMetrics metrics(font());
-  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  m_baseX = (letters / 26 + 1) / 2;
-  m_baseY = metrics.height();
+  m_base = BaseUnitsFromFont(
+      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+      metrics.height());
 
   m_hasSystemMenu = tmpl.systemMenu;
   ResetSystemMenu();
@@ -97,7 +126,8 @@ DialogWindow::DialogWindow(CDialog* owner, QWidget* parent) : QDialog(parent), m
 DialogWindow::~DialogWindow() = default;
 
 QRect DialogWindow::MapDialogRect(int x, int y, int cx, int cy) const {
-  return {MulDiv(x, m_baseX, 4), MulDiv(y, m_baseY, 8), MulDiv(cx, m_baseX, 4), MulDiv(cy, m_baseY, 8)};
+  const PixelRect pixels = DialogUnitsToPixels(m_base, x, y, cx, cy);
+  return {pixels.x, pixels.y, pixels.width, pixels.height};
 }
 
 void DialogWindow::BuildControls() {
@@ -180,29 +210,16 @@ void DialogWindow::BuildControls() {
 void DialogWindow::NameControlsForScreenReaders() {
   // An edit is called after the label to its left on its line, as it reads on the screen;
   // other controls carry their name in the template. Nothing visible changes.
-  const auto controls = m_owner->Template().controls;
-  for (const ControlTemplate& control : controls) {
+  const DialogTemplate& dialog = m_owner->Template();
+  for (const ControlTemplate& control : dialog.controls) {
     QWidget* widget = Control(control.id);
     if (!widget) continue;
-    if (control.accessibleName) {
-      widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
-      continue;
-    }
-    if (control.kind != ControlKind::Edit) continue;
-    const ControlTemplate* nearest = nullptr;
-    for (const ControlTemplate& label : controls) {
-      const int middle = label.y + label.cy / 2;
-      if (label.kind != ControlKind::Static || !label.text || middle < control.y || middle > control.y + control.cy ||
-          label.x >= control.x || (nearest && nearest->x > label.x))
-        continue;
-      nearest = &label;
-    }
-    if (!nearest) continue;
-    QString name = QString::fromUtf8(nearest->text).remove(QLatin1Char('&')).trimmed();
-    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
-    widget->setAccessibleName(name);
-    for (QLabel* label : findChildren<QLabel*>())
-      if (label->text() == QString::fromUtf8(nearest->text)) label->setBuddy(widget);
+    const ControlTemplate* label = control.accessibleName ? nullptr : LabelOfEdit(dialog, control);
+    if (!control.accessibleName && !label) continue;
+    widget->setAccessibleName(QString::fromUtf8(AccessibleNameOf(dialog, control)));
+    if (!label) continue;
+    for (QLabel* shown : findChildren<QLabel*>())
+      if (shown->text() == QString::fromUtf8(label->text)) shown->setBuddy(widget);
   }
 }
 
@@ -228,15 +245,10 @@ void DialogWindow::Orphan() {
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    // Enter on the keypad comes with the keypad modifier.
-    const bool plain =
-        key->modifiers() == Qt::NoModifier || (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain) {
-      PressDefaultButton();
-      return true;
-    }
+  if (event->type() == QEvent::KeyPress &&
+      ActionOf(*static_cast<QKeyEvent*>(event)) == DialogKeyAction::PressDefaultButton) {
+    PressDefaultButton();
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -301,15 +313,17 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
-  if (m_owner && event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+  const DialogKeyAction action = m_owner ? ActionOf(*event) : DialogKeyAction::None;
+  if (action == DialogKeyAction::Help) {
     m_owner->SendCommand(ID_HELP);
     return;
   }
-  if (m_owner && event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+  if (action == DialogKeyAction::Close) {
     m_owner->SendSysCommand(SC_CLOSE, 0);
     return;
   }
-  QDialog::keyPressEvent(event);  // Enter presses the default button, Escape rejects
+  // Enter presses the default button (or the push button that has the focus), Escape rejects.
+  QDialog::keyPressEvent(event);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Dialog.h"
 #include "platform/core/AttachedControls.h"
+#include "platform/core/DialogRules.h"
 #include "platform/core/EditText.h"
 
 class QCalendarWidget;
@@ -56,8 +58,13 @@ class DialogWindow : public QDialog {
 
   void FocusFirstControl();
   AttachedControls& Attached() { return m_attached; }
+  // The dialog the window belongs to; null once it has let go of the window.
+  CDialog* Owner() const { return m_owner; }
   // The dialog object lets go of the window: attached controls are detached, events dropped.
   void Orphan();
+  // Being destroyed: OnDestroy runs or has run.
+  bool IsDestroying() const { return m_destroying; }
+  void SetDestroying() { m_destroying = true; }
 
   CMenu* SystemMenu() { return m_hasSystemMenu ? &m_systemMenu : nullptr; }
   void ResetSystemMenu();
@@ -69,6 +76,9 @@ class DialogWindow : public QDialog {
   void SetModalLoop(QEventLoop* loop) { m_loop = loop; }
   // Quits the modal loop; false when none runs.
   bool QuitModalLoop();
+  // The modal test hook is to run once the loop runs.
+  void SetModalHookDue() { m_modalHookDue = true; }
+  bool TakeModalHookDue() { return std::exchange(m_modalHookDue, false); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,8 +94,7 @@ class DialogWindow : public QDialog {
   void PressDefaultButton();
 
   CDialog* m_owner;
-  int m_baseX = 0;
-  int m_baseY = 0;
+  DialogBaseUnits m_base;
   std::map<int, QWidget*> m_controls;
   std::vector<QWidget*> m_tabOrder;
   AttachedControls m_attached;
@@ -93,6 +102,8 @@ class DialogWindow : public QDialog {
   bool m_hasSystemMenu = false;
   bool m_painting = false;
   QEventLoop* m_loop = nullptr;
+  bool m_modalHookDue = false;
+  bool m_destroying = false;
 };
 
 }  // namespace platform

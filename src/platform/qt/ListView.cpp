@@ -15,6 +15,7 @@
 
 #include "platform/Win32Types.h"
 #include "platform/core/ListBackend.h"
+#include "platform/core/ListMark.h"
 #include "platform/qt/Services.h"
 
 namespace platform {
@@ -219,10 +220,7 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event) {
 void ListControl::mousePressEvent(QMouseEvent* event) {
   if (!SelectingButton(event->button())) return;
   const QModelIndex index = indexAt(event->position().toPoint());
-  if (index.isValid()) {
-    // Shift extends the selection from the mark, so the mark stays where the selection began.
-    if (!(event->modifiers() & Qt::ShiftModifier) || m_mark < 0) m_mark = index.row();
-  }
+  m_mark = MarkAfterClick(m_mark, index.isValid() ? index.row() : -1, event->modifiers().testFlag(Qt::ShiftModifier));
   QTableView::mousePressEvent(event);
 }
 
@@ -239,9 +237,8 @@ void ListControl::mouseReleaseEvent(QMouseEvent* event) {
 void ListControl::keyPressEvent(QKeyEvent* event) {
   const int before = currentIndex().row();
   QTableView::keyPressEvent(event);
-  const int after = currentIndex().row();
-  if (after >= 0 && after != before && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
-    m_mark = after;
+  m_mark = MarkAfterKey(m_mark, before, currentIndex().row(), event->modifiers().testFlag(Qt::ShiftModifier),
+                        event->modifiers().testFlag(Qt::ControlModifier));
 }
 
 void ListControl::initViewItemOption(QStyleOptionViewItem* option) const {

@@ -8,42 +8,44 @@
 #include <algorithm>
 
 #include "platform/Win32Types.h"
+#include "platform/core/MessageBoxRules.h"
 #include "platform/qt/Services.h"
 #include "platform/qt/WindowFrame.h"
 
 namespace platform {
 namespace {
 
-QMessageBox::Icon IconOf(UINT type) {
-  switch (type & MB_ICONMASK) {
-    case MB_ICONHAND:
+QMessageBox::Icon ShownIcon(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Stop:
       return QMessageBox::Critical;
-    case MB_ICONQUESTION:
+    case BoxIcon::Question:
       return QMessageBox::Question;
-    case MB_ICONEXCLAMATION:
+    case BoxIcon::Exclamation:
       return QMessageBox::Warning;
-    case MB_ICONASTERISK:
+    case BoxIcon::Information:
       return QMessageBox::Information;
-    default:
-      return QMessageBox::NoIcon;
+    case BoxIcon::None:
+      break;
   }
+  return QMessageBox::NoIcon;
 }
 
 }  // namespace
 
-MessageBoxWindow::MessageBoxWindow(const MessageBoxCall& call, QWidget* owner) : QMessageBox(owner) {
-  const bool yesNo = (call.type & MB_TYPEMASK) == MB_YESNO;
-  setWindowFlags(FrameFlags(false, !yesNo));
+MessageBoxWindow::MessageBoxWindow(const MessageBoxCall& call, QWidget* owner)
+    : QMessageBox(owner), m_buttons(ButtonsOf(call.type)) {
+  setWindowFlags(FrameFlags(false, HasCloseBox(m_buttons)));
   setWindowTitle(DisplayString(call.caption));
   // The texts use CR LF for a line break.
   QString text = DisplayString(call.text);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   setTextFormat(Qt::PlainText);
   setText(text);
-  setIcon(IconOf(call.type));
+  setIcon(ShownIcon(IconOf(call.type)));
   // Buttons of our own rather than the standard ones: those carry the style's pictures. The
   // Yes/No pair takes no role that the box would answer Escape or its close box with.
-  if (yesNo) {
+  if (m_buttons == BoxButtons::YesNo) {
     m_yes = addButton(tr("&Yes"), QMessageBox::ActionRole);
     addButton(tr("&No"), QMessageBox::ActionRole);
     setDefaultButton(qobject_cast<QPushButton*>(m_yes));
@@ -55,8 +57,13 @@ MessageBoxWindow::MessageBoxWindow(const MessageBoxCall& call, QWidget* owner) :
 
 int MessageBoxWindow::Run() {
   exec();
-  if (!m_yes) return IDOK;
-  return clickedButton() == m_yes ? IDYES : IDNO;
+  const QAbstractButton* clicked = clickedButton();
+  BoxPress press = BoxPress::Dismissed;
+  if (clicked && clicked == m_yes)
+    press = BoxPress::Yes;
+  else if (clicked)
+    press = m_buttons == BoxButtons::YesNo ? BoxPress::No : BoxPress::Ok;
+  return AnswerOf(m_buttons, press);
 }
 
 void MessageBoxWindow::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@
 class QSpacerItem;
 
 #include "platform/TestSeams.h"
+#include "platform/core/MessageBoxRules.h"
 
 namespace platform {
 
@@ -25,6 +26,7 @@ class MessageBoxWindow : public QMessageBox {
   void showEvent(QShowEvent* event) override;
 
  private:
+  BoxButtons m_buttons;
   QAbstractButton* m_yes = nullptr;
   QSpacerItem* m_captionRoom = nullptr;  // keeps the box as wide as its caption needs
 };

@@ -1,115 +1,87 @@
-#include "platform/Dialog.h"
+// A dialog's window over Win32 (core/DialogBackend.h): the dialog manager makes it from our
+// template, runs its modal loop and destroys it.
 
-#include "platform/core/DialogCore.h"
+#include "platform/core/DialogBackend.h"
 #include "platform/core/Seams.h"
 #include "platform/win32/DialogWindow.h"
 #include "platform/win32/TemplateBuilder.h"
 
-using platform::DialogWindow;
-
+namespace platform {
 namespace {
 
-HWND HandleOf(const CDialog* dialog) { return dialog && dialog->Window() ? dialog->Window()->Handle() : nullptr; }
-
-HWND OwnerOf(const CDialog* dialog) { return HandleOf(platform::OwnerOf(*dialog)); }
+HWND HandleOf(const DialogWindow* window) { return window ? window->Handle() : nullptr; }
 
 }  // namespace
 
-// Made and destroyed here, where the window's type is complete.
-CDialog::CDialog(const DialogTemplate& dialogTemplate, CDialog* parent)
-    : m_template(dialogTemplate), m_parent(parent) {}
+DialogWindow* NewDialogWindow(CDialog& dialog, DialogWindow* owner) {
+  return new DialogWindow(&dialog, HandleOf(owner));
+}
 
-CDialog::~CDialog() { m_window.reset(); }
+void DeleteDialogWindow(DialogWindow* window) { delete window; }
 
-bool CDialog::Create() {
-  if (IsWindow()) return false;
-  m_window = std::make_unique<DialogWindow>(this);
-  m_ended = false;
-  m_result = -1;
-  const std::vector<DWORD> bytes = platform::BuildDialogTemplate(m_template);
+bool CreateDialogWindow(DialogWindow& window) {
+  const std::vector<DWORD> bytes = BuildDialogTemplate(window.Owner()->Template());
   const HWND hwnd =
       CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
-                                 OwnerOf(this), &DialogWindow::Proc, reinterpret_cast<LPARAM>(m_window.get()));
+                                 window.OwnerHandle(), &DialogWindow::Proc, reinterpret_cast<LPARAM>(&window));
   if (!hwnd) return false;
-  if (!m_ended) ShowWindow(hwnd, SW_SHOW);
+  if (!window.EndedAtStart()) ShowWindow(hwnd, SW_SHOW);
   return true;
 }
 
-int CDialog::DoModal() {
-  m_modal = true;
-  m_window = std::make_unique<DialogWindow>(this);
-  m_window->m_modal = true;
-  m_ended = false;
-  m_result = -1;
-  const std::vector<DWORD> bytes = platform::BuildDialogTemplate(m_template);
-  const INT_PTR result =
-      DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), OwnerOf(this),
-                              &DialogWindow::Proc, reinterpret_cast<LPARAM>(m_window.get()));
-  m_window.reset();
-  m_modal = false;
-  return result == -1 ? -1 : m_result;
+bool RunModalDialogWindow(DialogWindow& window) {
+  const std::vector<DWORD> bytes = BuildDialogTemplate(window.Owner()->Template());
+  // The dialog manager shows the window, runs its loop until EndDialog and destroys it.
+  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
+                                 window.OwnerHandle(), &DialogWindow::Proc, reinterpret_cast<LPARAM>(&window)) != -1;
 }
 
-void CDialog::EndDialog(int result) {
-  const HWND hwnd = HandleOf(this);
-  if (!hwnd) return;
-  m_result = result;
-  m_ended = true;
-  if (m_modal)
-    ::EndDialog(hwnd, result);
-  else
-    ::DestroyWindow(hwnd);
+void QuitModalLoop(DialogWindow& window, int result) {
+  if (const HWND hwnd = window.Handle()) ::EndDialog(hwnd, result);
 }
 
-bool CDialog::IsWindow() const { return HandleOf(this) != nullptr; }
-
-void CDialog::DestroyWindow() {
-  if (const HWND hwnd = HandleOf(this)) ::DestroyWindow(hwnd);
+void DestroyDialogWindow(DialogWindow& window) {
+  if (const HWND hwnd = window.Handle()) ::DestroyWindow(hwnd);
 }
 
-void CDialog::SetIcon(HICON icon, bool bigIcon) {
-  m_icons[bigIcon ? 1 : 0] = icon;
-  if (const HWND hwnd = HandleOf(this))
-    SendMessageW(hwnd, WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+bool HasSystemWindow(const DialogWindow& window) { return window.Handle() != nullptr; }
+
+void ScheduleModalHook(DialogWindow& window) { PostMessageW(window.Handle(), kRunModalHookMessage, 0, 0); }
+
+// Destroying the main window destroys the windows it owns (an open box, the calendar) before it.
+void DismissWindowsAbove(DialogWindow&) {}
+
+void ApplyIcon(DialogWindow& window, HICON icon, bool bigIcon) {
+  SendMessageW(window.Handle(), WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
-bool CDialog::IsIconic() const {
-  const HWND hwnd = HandleOf(this);
-  return hwnd && ::IsIconic(hwnd);
-}
+bool IsIconic(const DialogWindow& window) { return ::IsIconic(window.Handle()) != FALSE; }
 
-void CDialog::DefaultSysCommand(UINT id, LPARAM lParam) {
-  // What the dialog manager would do with it: close becomes WM_CLOSE and so IDCANCEL.
-  if (const HWND hwnd = HandleOf(this)) DefWindowProcW(hwnd, WM_SYSCOMMAND, id, lParam);
-}
-
-void CDialog::GetClientRect(CRect* rect) const {
-  *rect = CRect{};
+CRect ClientRect(const DialogWindow& window) {
   RECT client{};
-  if (const HWND hwnd = HandleOf(this); hwnd && ::GetClientRect(hwnd, &client))
-    *rect = CRect{client.left, client.top, client.right, client.bottom};
+  if (!::GetClientRect(window.Handle(), &client)) return CRect{};
+  return CRect{client.left, client.top, client.right, client.bottom};
 }
 
-void CDialog::DefaultPaint() {
-  if (m_window && m_window->IsPainting()) m_window->UseDefaultPaint();
+bool DefaultSysCommand(DialogWindow& window, UINT id, LPARAM lParam) {
+  // What the dialog manager does with it: close becomes WM_CLOSE and so IDCANCEL.
+  DefWindowProcW(window.Handle(), WM_SYSCOMMAND, id, lParam);
+  return true;
 }
 
-CPaintDC::CPaintDC(CDialog* dialog) : m_dialog(dialog) {
-  if (DialogWindow* window = m_dialog->Window()) window->BeginPaint();
+void BeginPaint(DialogWindow& window) { window.BeginPaint(); }
+void EndPaint(DialogWindow& window) { window.EndPaint(); }
+
+void DefaultPaint(DialogWindow& window) {
+  if (window.IsPainting()) window.UseDefaultPaint();
 }
 
-CPaintDC::~CPaintDC() {
-  if (DialogWindow* window = m_dialog->Window()) window->EndPaint();
+void EraseIconBackground(DialogWindow& window) {
+  if (window.PaintDC()) SendMessageW(window.Handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(window.PaintDC()), 0);
 }
 
-void CPaintDC::EraseBackground() {
-  DialogWindow* window = m_dialog->Window();
-  if (!window || !window->PaintDC()) return;
-  SendMessageW(window->Handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(window->PaintDC()), 0);
+void DrawIcon(DialogWindow& window, int x, int y, HICON icon) {
+  if (window.PaintDC()) ::DrawIcon(window.PaintDC(), x, y, icon);
 }
 
-void CPaintDC::DrawIcon(int x, int y, HICON icon) {
-  platform::RecordDrawnIcon(x, y, icon);
-  DialogWindow* window = m_dialog->Window();
-  if (window && window->PaintDC()) ::DrawIcon(window->PaintDC(), x, y, icon);
-}
+}  // namespace platform

@@ -3,6 +3,8 @@
 #include "platform/ListCtrl.h"
 #include "platform/WinApp.h"
 #include "platform/core/CalendarRange.h"
+#include "platform/core/DialogCore.h"
+#include "platform/core/DialogRules.h"
 #include "platform/core/Seams.h"
 #include "platform/files/win32/WideText.h"
 #include "platform/win32/CalendarKeys.h"
@@ -24,7 +26,7 @@ bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
-DialogWindow::DialogWindow(CDialog* owner) : m_owner(owner) {}
+DialogWindow::DialogWindow(CDialog* owner, HWND ownerWindow) : m_owner(owner), m_ownerWindow(ownerWindow) {}
 
 DialogWindow::~DialogWindow() {
   if (m_hwnd) {
@@ -81,11 +83,16 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYDRAGICON:
       // The cursor shown while the minimised window is dragged: the dialog's icon.
       return m_owner ? reinterpret_cast<INT_PTR>(m_owner->GetIcon(true)) : FALSE;
-    case WM_HELP:
-      // F1 with no Shift, Ctrl or Alt is the framework's help command.
-      if (!m_owner || KeyHeld(VK_SHIFT) || KeyHeld(VK_CONTROL) || KeyHeld(VK_MENU)) return FALSE;
+    case WM_HELP: {
+      // F1 is the framework's help command, unless Shift, Ctrl or Alt is held with it.
+      KeyModifiers held;
+      held.shift = KeyHeld(VK_SHIFT);
+      held.control = KeyHeld(VK_CONTROL);
+      held.alt = KeyHeld(VK_MENU);
+      if (!m_owner || ActionOfKey(DialogKey::F1, held) != DialogKeyAction::Help) return FALSE;
       m_owner->SendCommand(ID_HELP);
       return TRUE;
+    }
     case WM_QUERYENDSESSION:
       SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, TRUE);
       return TRUE;
@@ -96,7 +103,7 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_DESTROY:
       m_destroying = true;
-      if (m_owner) m_owner->OnDestroy();  // the controls still exist here
+      if (m_owner) DialogWindowDestroying(*m_owner);  // the controls still exist here
       return FALSE;
     case kFlushListsMessage:
       for (auto& [id, list] : m_lists) list->Flush();
@@ -142,13 +149,9 @@ BOOL DialogWindow::OnInitDialog() {
   }
   m_hasSystemMenu = dialog.systemMenu;
   MirrorSystemMenu();
-  for (const bool big : {true, false})
-    if (HICON icon = m_owner->GetIcon(big))
-      SendMessageW(m_hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-
-  const bool focusFirst = m_owner->OnInitDialog();
-  if (m_modal && HasModalHook()) PostMessageW(m_hwnd, kRunModalHookMessage, 0, 0);
-  return focusFirst ? TRUE : FALSE;
+  const DialogStart start = StartDialogWindow(*m_owner);
+  m_endedAtStart = start.ended;
+  return start.focusFirst ? TRUE : FALSE;
 }
 
 void DialogWindow::OnCommand(int id, int code, HWND control) {

@@ -22,7 +22,8 @@ class ListView;
 
 class DialogWindow {
  public:
-  explicit DialogWindow(CDialog* owner);
+  // `ownerWindow`: the window it belongs to, or null.
+  DialogWindow(CDialog* owner, HWND ownerWindow);
   ~DialogWindow();
   DialogWindow(const DialogWindow&) = delete;
   DialogWindow& operator=(const DialogWindow&) = delete;
@@ -30,6 +31,10 @@ class DialogWindow {
   static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND Handle() const { return m_hwnd; }
+  CDialog* Owner() const { return m_owner; }
+  HWND OwnerHandle() const { return m_ownerWindow; }
+  // The dialog was ended while it started (WM_INITDIALOG): it is not to be shown.
+  bool EndedAtStart() const { return m_endedAtStart; }
   HWND Control(int id) const;
   ListView* List(int id) const;
   bool IsCalendar(int id) const;
@@ -54,8 +59,6 @@ class DialogWindow {
   HDC PaintDC() const { return m_paintDC; }
   void UseDefaultPaint() { m_defaultPaint = true; }
 
-  bool m_modal = false;
-
  private:
   INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   BOOL OnInitDialog();
@@ -66,6 +69,7 @@ class DialogWindow {
   void Detach();  // the window is gone: controls attached to it let go
 
   CDialog* m_owner;
+  HWND m_ownerWindow;
   HWND m_hwnd = nullptr;
   std::map<int, EditBytesCache<std::wstring>> m_edits;
   std::map<int, std::unique_ptr<ListControl>> m_lists;
@@ -77,6 +81,7 @@ class DialogWindow {
   bool m_painting = false;
   bool m_destroying = false;
   bool m_defaultPaint = false;
+  bool m_endedAtStart = false;
   PAINTSTRUCT m_paint{};
   HDC m_paintDC = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/WinApp.h"
+#include "platform/core/DialogCore.h"
 #include "platform/core/DisplayText.h"
 #include "platform/core/LastChanceCore.h"
 #include "platform/win32/DialogWindow.h"
@@ -30,9 +31,9 @@ void EndSessionNow() {
     RunLastChance();
     ExitProcess(0);
   }
-  // Destroying the main dialog destroys what it owns first (an open box, the calendar), then
-  // runs its own OnDestroy, which saves.
-  main->EndDialog(IDCANCEL);
+  EndMainDialogFromOutside();
+  // Destroying the main dialog now, rather than when its loop returns, destroys what it owns
+  // first (an open box, the calendar), then runs its own OnDestroy, which saves.
   if (IsWindow(hwnd)) DestroyWindow(hwnd);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/format/LogFileName.h"
+
 namespace storage {
 
 // The log existed at start-up but could not be read, so the save did not replace it.
@@ -18,6 +20,6 @@ struct SaveFailureText {
 };
 
 // `fileName` is the file the save was for, as the texts name it.
-SaveFailureText DescribeSaveFailure(int cause, std::string_view fileName = "diet.dat");
+SaveFailureText DescribeSaveFailure(int cause, std::string_view fileName = kLogFileName);
 
 }  // namespace storage

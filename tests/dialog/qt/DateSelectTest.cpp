@@ -31,9 +31,9 @@ struct DateCase {
 
 void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
-class DateSelectTest : public DialogTest, public ::testing::WithParamInterface<DateCase> {};
+class QtDateSelectTest : public DialogTest, public ::testing::WithParamInterface<DateCase> {};
 
-TEST_P(DateSelectTest, TheSelectedDayBecomesTheFormsDate) {
+TEST_P(QtDateSelectTest, TheSelectedDayBecomesTheFormsDate) {
   const DateCase& c = GetParam();
   m_now = LocalTime(2026, 12, 11, 15);
   OpenMain();
@@ -85,7 +85,7 @@ TEST_P(DateSelectTest, TheSelectedDayBecomesTheFormsDate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Days, DateSelectTest,
+    Days, QtDateSelectTest,
     ::testing::Values(DateCase{"TodayOnOk", 0, 0, 0, DateClose::OkButton, "2026-12-11"},
                       DateCase{"TodayOnEscape", 0, 0, 0, DateClose::Escape, "2026-12-11"},
                       DateCase{"EscapeKeepsThePick", 2006, 3, 5, DateClose::Escape, "2006-03-05"},
@@ -106,7 +106,7 @@ struct WeekCase {
 
 void PrintTo(const WeekCase& c, std::ostream* os) { *os << c.locale; }
 
-class WeekStartTest : public DialogTest, public ::testing::WithParamInterface<WeekCase> {
+class QtWeekStartTest : public DialogTest, public ::testing::WithParamInterface<WeekCase> {
  protected:
   void TearDown() override {
     QLocale::setDefault(m_before);
@@ -115,7 +115,7 @@ class WeekStartTest : public DialogTest, public ::testing::WithParamInterface<We
   QLocale m_before;
 };
 
-TEST_P(WeekStartTest, TheWeekStartsOnTheLocalesFirstDay) {
+TEST_P(QtWeekStartTest, TheWeekStartsOnTheLocalesFirstDay) {
   QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale)));
   OpenMain();
   Qt::DayOfWeek first = Qt::Wednesday;
@@ -127,7 +127,7 @@ TEST_P(WeekStartTest, TheWeekStartsOnTheLocalesFirstDay) {
   EXPECT_EQ(first, GetParam().first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, WeekStartTest,
+INSTANTIATE_TEST_SUITE_P(Locales, QtWeekStartTest,
                          ::testing::Values(WeekCase{"C", Qt::Sunday}, WeekCase{"en_US", Qt::Sunday},
                                            WeekCase{"de_DE", Qt::Monday}, WeekCase{"en_GB", Qt::Monday},
                                            WeekCase{"ar_EG", Qt::Saturday}),
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, WeekStartTest,
                            return TestNameFrom(info.param.locale);
                          });
 
-TEST_F(DateSelectTest, CalendarOffersOnlyDaysWithFourDigitYears) {
+TEST_F(QtDateSelectTest, CalendarOffersOnlyDaysWithFourDigitYears) {
   OpenMain();
   platform::SetModalHook([&](CDialog& dialog) {
     auto* calendar = dialog.Window()->Calendar(IDC_MONTHCALENDAR);

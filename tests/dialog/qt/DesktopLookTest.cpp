@@ -76,7 +76,7 @@ QAbstractButton* ButtonNamed(QMessageBox& box, const QString& text) {
   return nullptr;
 }
 
-class DesktopLookTest : public DialogTest {
+class QtDesktopLookTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
@@ -109,7 +109,7 @@ void ExpectPlainBox(const Look& look, bool closeBox, QWidget* owner) {
   EXPECT_LE((look.centre - ownerCentre).manhattanLength(), 2) << look.caption.toStdString() << " is not centred";
 }
 
-TEST_F(DesktopLookTest, TheMainWindowIsAnApplicationWindowWithOnlyACloseBox) {
+TEST_F(QtDesktopLookTest, TheMainWindowIsAnApplicationWindowWithOnlyACloseBox) {
   OpenMainWindow();
   const Look look = LookOf(m_dialog->Window());
   EXPECT_EQ(look.type, Qt::Window) << "a window of its own, with its own taskbar button";
@@ -134,7 +134,7 @@ class PicturesOnButtonsStyle : public QProxyStyle {
 
 // Every box of the program: plain text buttons, only a close box (none on Yes/No), a fixed
 // size, owned by the main window and centred on it.
-TEST_F(DesktopLookTest, EveryBoxIsFramedAsTheClassicOnes) {
+TEST_F(QtDesktopLookTest, EveryBoxIsFramedAsTheClassicOnes) {
   const QString styleName = QApplication::style()->name();
   QApplication::setStyle(new PicturesOnButtonsStyle(QStyleFactory::create(styleName)));
   struct RestoreStyle {
@@ -186,7 +186,7 @@ TEST_F(DesktopLookTest, EveryBoxIsFramedAsTheClassicOnes) {
 }
 
 // The duplicate question has no Escape answer and no close box: it waits for Yes or No.
-TEST_F(DesktopLookTest, TheDuplicateQuestionIgnoresEscapeAndClosingAndTakesYes) {
+TEST_F(QtDesktopLookTest, TheDuplicateQuestionIgnoresEscapeAndClosingAndTakesYes) {
   CGirthminderDlg& dlg = OpenMainWindow();
   UseRealBoxes();
   AddEntry(kJanuary);
@@ -208,7 +208,7 @@ TEST_F(DesktopLookTest, TheDuplicateQuestionIgnoresEscapeAndClosingAndTakesYes) 
   EXPECT_EQ(dlg.m_listLog.GetItemCount(), 2);
 }
 
-TEST_F(DesktopLookTest, AnOkBoxIsClosedByEscape) {
+TEST_F(QtDesktopLookTest, AnOkBoxIsClosedByEscape) {
   OpenMainWindow();
   UseRealBoxes();
   bool closed = false;
@@ -223,7 +223,7 @@ TEST_F(DesktopLookTest, AnOkBoxIsClosedByEscape) {
 
 // The title bar shows the whole caption beside its icon and buttons, in the bold face window
 // managers draw captions in.
-TEST_F(DesktopLookTest, ABoxIsWideEnoughForItsWholeCaption) {
+TEST_F(QtDesktopLookTest, ABoxIsWideEnoughForItsWholeCaption) {
   OpenMainWindow();
   UseRealBoxes();
   QFont bold = QApplication::font();
@@ -241,7 +241,7 @@ TEST_F(DesktopLookTest, ABoxIsWideEnoughForItsWholeCaption) {
   }
 }
 
-TEST_F(DesktopLookTest, TheAboutBoxBelongsToTheMainWindow) {
+TEST_F(QtDesktopLookTest, TheAboutBoxBelongsToTheMainWindow) {
   OpenMainWindow();
   QWidget* owner = nullptr;
   QPoint centre;
@@ -258,7 +258,7 @@ TEST_F(DesktopLookTest, TheAboutBoxBelongsToTheMainWindow) {
 
 // A failed save at Quit: the box is shown while the main window is already hidden, in the
 // real modal run of the program.
-TEST_F(DesktopLookTest, AFailedSaveAtQuitShowsItsBoxAlone) {
+TEST_F(QtDesktopLookTest, AFailedSaveAtQuitShowsItsBoxAlone) {
   fs::create_directory("diet.dat");  // neither read nor replaced: the save fails
   std::vector<std::string> windowsAtTheBox;
   platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
@@ -285,7 +285,7 @@ TEST_F(DesktopLookTest, AFailedSaveAtQuitShowsItsBoxAlone) {
 }
 
 // The calendar circles today and offers a "Today:" line that selects it.
-class CalendarTodayTest : public DesktopLookTest {
+class QtCalendarTodayTest : public QtDesktopLookTest {
  protected:
   // The days of December 2026 as drawn, with the 20th selected, when the clock says `today`.
   QImage DecemberWithTodayOn(std::time_t today) {
@@ -306,7 +306,7 @@ class CalendarTodayTest : public DesktopLookTest {
   }
 };
 
-TEST_F(CalendarTodayTest, TodayIsCircledInItsMonth) {
+TEST_F(QtCalendarTodayTest, TodayIsCircledInItsMonth) {
   OpenMainWindow();
   const QImage marked = DecemberWithTodayOn(LocalTime(2026, 12, 11));
   const QImage unmarked = DecemberWithTodayOn(LocalTime(1990, 6, 15));
@@ -322,7 +322,7 @@ TEST_F(CalendarTodayTest, TodayIsCircledInItsMonth) {
   EXPECT_LT(changed.height(), marked.height() / 4);
 }
 
-TEST_F(CalendarTodayTest, TheTodayLineShowsTodayAndSelectsIt) {
+TEST_F(QtCalendarTodayTest, TheTodayLineShowsTodayAndSelectsIt) {
   OpenMainWindow();
   QString line;
   platform::SetModalHook([&](CDialog& dialog) {
@@ -350,7 +350,7 @@ TEST_F(CalendarTodayTest, TheTodayLineShowsTodayAndSelectsIt) {
 
 // The list has no always-show-selection style: the selection shows only while it has the
 // focus, and stays selected all the same.
-TEST_F(DesktopLookTest, TheListShowsItsSelectionOnlyWhileItHasTheFocus) {
+TEST_F(QtDesktopLookTest, TheListShowsItsSelectionOnlyWhileItHasTheFocus) {
   CGirthminderDlg& dlg = OpenMainWindow();
   AddEntry(kJanuary);
   AddEntry(kFebruary);
@@ -378,7 +378,7 @@ TEST_F(DesktopLookTest, TheListShowsItsSelectionOnlyWhileItHasTheFocus) {
 }
 
 // Only the buttons the list reacts to select: a middle click changes nothing.
-TEST_F(DesktopLookTest, AMiddleClickSelectsNothing) {
+TEST_F(QtDesktopLookTest, AMiddleClickSelectsNothing) {
   CGirthminderDlg& dlg = OpenMainWindow();
   AddEntry(kJanuary);
   AddEntry(kFebruary);
@@ -398,7 +398,7 @@ TEST_F(DesktopLookTest, AMiddleClickSelectsNothing) {
   EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), 1);
 }
 
-TEST_F(DesktopLookTest, TheWindowIconIncludesTheScalablePicture) {
+TEST_F(QtDesktopLookTest, TheWindowIconIncludesTheScalablePicture) {
   OpenMainWindow();
   const QIcon icon = m_dialog->Window()->windowIcon();
   EXPECT_EQ(icon.pixmap(QSize(256, 256)).size(), QSize(256, 256)) << "drawn at any size, not only 16 to 48";
@@ -407,7 +407,7 @@ TEST_F(DesktopLookTest, TheWindowIconIncludesTheScalablePicture) {
 
 // Names for screen readers: each edit after its label, without the colon; the count and the
 // list by what they are. Nothing on the screen changes.
-TEST_F(DesktopLookTest, ControlsCarryTheNamesAScreenReaderReads) {
+TEST_F(QtDesktopLookTest, ControlsCarryTheNamesAScreenReaderReads) {
   OpenMainWindow();
   const std::vector<std::pair<int, const char*>> names = {
       {IDC_DATE, "Date"}, {IDC_WEIGHT, "Weight"}, {IDC_CHEST, "Chest"}, {IDC_NECK, "Neck"},

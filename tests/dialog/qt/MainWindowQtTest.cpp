@@ -1,5 +1,5 @@
-// The main window on the Qt backend: the header's own sizes, the tab order and the focus, the
-// list's item models, and text pasted into an edit.
+// The main window on the Qt backend: the header's own sizes, the tab order and the focus, and
+// the list's item models.
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -14,7 +14,7 @@ using namespace testing_support;
 
 namespace {
 
-using MainWindowTest = DialogTest;
+using QtMainWindowTest = DialogTest;
 
 // Qt's model tester only logs what it finds outside a QTest run; while this object lives, each
 // of its findings fails the running test.
@@ -36,7 +36,7 @@ class ModelTesterFindingsFail {
   static inline QtMessageHandler s_previous = nullptr;
 };
 
-TEST_F(MainWindowTest, EmptyListColumnsFitHeadingsAndLastReachesRightEdge) {
+TEST_F(QtMainWindowTest, EmptyListColumnsFitHeadingsAndLastReachesRightEdge) {
   CGirthminderDlg& dlg = OpenMain();
   QHeaderView* header = List(*m_dialog)->horizontalHeader();
   int total = 0;
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, EmptyListColumnsFitHeadingsAndLastReachesRightEdge) {
   EXPECT_EQ(total, dlg.m_listLog.GetClientWidth());
 }
 
-TEST_F(MainWindowTest, ReadOnlyFieldsAreDrawnInTheWindowsColour) {
+TEST_F(QtMainWindowTest, ReadOnlyFieldsAreDrawnInTheWindowsColour) {
   OpenMain();
   const QPalette window = m_dialog->Window()->palette();
   for (const int id : {IDC_DATE, IDC_COUNT, IDC_WEIGHT, IDC_NECK}) {
@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, ReadOnlyFieldsAreDrawnInTheWindowsColour) {
   EXPECT_EQ(picture.pixelColor(picture.width() - 4, picture.height() / 2), window.color(QPalette::Window));
 }
 
-TEST_F(MainWindowTest, TabVisitsTheMeasurementsInFormOrder) {
+TEST_F(QtMainWindowTest, TabVisitsTheMeasurementsInFormOrder) {
   OpenMain();
   QApplication::setActiveWindow(m_dialog->Window());
   Edit(*m_dialog, IDC_WEIGHT)->setFocus();
@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, TabVisitsTheMeasurementsInFormOrder) {
   EXPECT_EQ(visited, std::vector<int>(std::begin(order), std::end(order)));
 }
 
-TEST_F(MainWindowTest, TheListModelsKeepTheirContractThroughEveryChange) {
+TEST_F(QtMainWindowTest, TheListModelsKeepTheirContractThroughEveryChange) {
   CGirthminderDlg& dlg = OpenMain();
   // The testers check every signal and answer of the models; a broken rule fails the test.
   const ModelTesterFindingsFail findingsFail;
@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, TheListModelsKeepTheirContractThroughEveryChange) {
   EXPECT_EQ(List(*m_dialog)->verticalHeader()->count(), 5);
 }
 
-TEST_F(MainWindowTest, TheListIsOneStopInTheTabOrder) {
+TEST_F(QtMainWindowTest, TheListIsOneStopInTheTabOrder) {
   CGirthminderDlg& dlg = OpenMain();
   AddEntry(kJanuary);
   AddEntry(kFebruary);
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, TheListIsOneStopInTheTabOrder) {
   EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), -1) << "tabbing through selects nothing";
 }
 
-TEST_F(MainWindowTest, ArrowKeysMoveTheSelectionButOnlyAClickLoadsTheForm) {
+TEST_F(QtMainWindowTest, ArrowKeysMoveTheSelectionButOnlyAClickLoadsTheForm) {
   CGirthminderDlg& dlg = OpenMain();
   AddEntry(kJanuary);
   AddEntry(kFebruary);
@@ -128,17 +128,6 @@ TEST_F(MainWindowTest, ArrowKeysMoveTheSelectionButOnlyAClickLoadsTheForm) {
   QTest::keyClick(List(*m_dialog), Qt::Key_Down);
   EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), 1) << "the selection moved";
   EXPECT_EQ(FormTexts(), AsRow(kFebruary)) << "the form still holds the clicked row";
-}
-
-TEST_F(MainWindowTest, PastedLineBreaksNeverReachAValue) {
-  CGirthminderDlg& dlg = OpenMain();
-  QLineEdit* edit = Edit(*m_dialog, IDC_CHEST);
-  edit->setFocus();
-  edit->insert(
-      QString::fromUtf8("103\r\nWAIST=1\x1a"
-                        "0"));
-  dlg.UpdateData(true);
-  EXPECT_EQ(dlg.m_strChest.find_first_of("\r\n\x1a"), std::string::npos) << dlg.m_strChest;
 }
 
 }  // namespace

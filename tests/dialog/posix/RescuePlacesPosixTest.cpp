@@ -1,19 +1,16 @@
 // Where a failed save's rescue file goes when the program's data folder cannot take it: the
 // places are tried in order ($XDG_DATA_HOME/girthminder when absolute, ~/.local/share/girthminder
 // from $HOME and from the password database, then the temporary folder) until one holds the
-// entries. Also: the rescue file is on disk before any box is shown, and the last-chance save
-// does not save again once it is.
+// entries.
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 
-#include "QtDriver.h"
-#include "platform/core/LastChanceCore.h"
+#include "DialogFixture.h"
 #include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
 
@@ -63,7 +60,7 @@ bool PasswordHomeWritable() {
   return !data.empty() && access(data.parent_path().parent_path().parent_path().c_str(), W_OK) == 0;
 }
 
-class RescuePlacesTest : public DialogTest {
+class RescuePlacesPosixTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
@@ -92,30 +89,15 @@ class RescuePlacesTest : public DialogTest {
 
   // The save fails, the rescue file is named in the second box and holds the entry; gives its path.
   fs::path ExpectRescued(const std::string& why) {
-    EXPECT_EQ(BoxesWith("Save to File", "Error Writing File"), 1);
-    if (m_boxes.size() != 2) {
-      ADD_FAILURE() << m_boxes.size() << " boxes";
-      return {};
-    }
-    const std::string& text = m_boxes[1].text;
-    const std::string kept = "Your entries were kept in\r\n";
-    if (text.rfind(kept, 0) != 0) {
-      ADD_FAILURE() << text;
-      return {};
-    }
-    fs::path rescue = text.substr(kept.size(), text.find("\r\n", kept.size()) - kept.size());
-    EXPECT_NE(text.find("diet.dat was not saved: " + why), std::string::npos) << text;
+    fs::path rescue = ExpectSaveFailedAndRescued(why);
     EXPECT_EQ(ReadFileBytes(rescue), kSaved);
-    struct stat st {};
-    EXPECT_EQ(stat(rescue.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the rescue file is the user's alone";
     return rescue;
   }
 
   fs::path m_places;  // a home folder, a temporary folder and the log's folder of the test
 };
 
-TEST_F(RescuePlacesTest, EachPlaceThatFailsGivesWayToTheNext) {
+TEST_F(RescuePlacesPosixTest, EachPlaceThatFailsGivesWayToTheNext) {
   const fs::path home = m_places / "home";
   const fs::path homeData = home / ".local/share/girthminder";
   const fs::path tmp = m_places / "tmp";
@@ -194,7 +176,7 @@ TEST_F(RescuePlacesTest, EachPlaceThatFailsGivesWayToTheNext) {
 // In the temporary folder, which every user shares, another user may make links at the names
 // a rescue would take (a hundred for each second): the rescue's name there carries a random
 // part, and it is made only where nothing is, never through a link.
-TEST_F(RescuePlacesTest, NamesTakenInAdvanceInTheTemporaryFolderDoNotStopTheRescue) {
+TEST_F(RescuePlacesPosixTest, NamesTakenInAdvanceInTheTemporaryFolderDoNotStopTheRescue) {
   const fs::path tmp = m_places / "tmp";
   const fs::path victim = m_places / "victim";
   WriteFileBytes(victim, "the victim's");
@@ -225,27 +207,6 @@ TEST_F(RescuePlacesTest, NamesTakenInAdvanceInTheTemporaryFolderDoNotStopTheResc
   EXPECT_EQ(ReadFileBytes(victim), "the victim's");
   std::error_code ignored;
   for (const fs::path& folder : made) fs::remove(folder, ignored);  // only when empty
-}
-
-TEST_F(RescuePlacesTest, TheRescueIsOnDiskBeforeAnyBoxAndTheLastChanceSavesNothingMore) {
-  const ScopedVariable tmpVariable("TMPDIR", (m_places / "tmp").string());
-  fs::create_directory("diet.dat");
-  OpenMain();
-  AddEntry(kAdded);
-  std::vector<std::size_t> rescuedAtBox;
-  platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
-    m_boxes.push_back(call);
-    rescuedAtBox.push_back(RescueFiles().size());
-    // The process ending while the box is up (the display gone): nothing is saved again.
-    platform::RunLastChance();
-    return IDOK;
-  });
-  CloseMain();
-  ASSERT_EQ(rescuedAtBox.size(), 2u);
-  EXPECT_EQ(rescuedAtBox[0], 1u) << "the rescue file was not there when \"Save to File\" was shown";
-  EXPECT_EQ(rescuedAtBox[1], 1u);
-  EXPECT_EQ(RescueFiles().size(), 1u) << "the last-chance save wrote another rescue file";
-  EXPECT_TRUE(fs::is_directory("diet.dat"));
 }
 
 }  // namespace

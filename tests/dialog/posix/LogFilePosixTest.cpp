@@ -1,5 +1,5 @@
-// diet.dat through the real window where POSIX file systems have their own: links, file modes
-// and folders an ordinary user cannot write.
+// diet.dat through the real window where POSIX file systems have their own: symbolic links,
+// file modes and folders an ordinary user cannot write.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,24 +12,13 @@ using namespace testing_support;
 
 namespace {
 
-using LogFileTest = DialogTest;
+using LogFilePosixTest = DialogTest;
 
 namespace fs = std::filesystem;
 
 const std::string kExample(kWorkedExampleBytes);
 
-TEST_F(LogFileTest, ASaveReplacesTheFileSoAnotherHardLinkKeepsTheOldVersion) {
-  WriteFileBytes("diet.dat", kExample);
-  fs::create_hard_link("diet.dat", "other-name.dat");
-  OpenMain();
-  AddEntry({"2006-02-14", "81.0", "102", "40", "35", "59", "94"});
-  CloseMain();
-  EXPECT_NE(ReadFileBytes("diet.dat"), kExample);
-  EXPECT_EQ(ReadFileBytes("other-name.dat"), kExample) << "the other name still leads to the old version";
-  EXPECT_FALSE(fs::equivalent("diet.dat", "other-name.dat"));
-}
-
-TEST_F(LogFileTest, SavingThroughALinkUpdatesTheTargetAndKeepsLinkAndPermissions) {
+TEST_F(LogFilePosixTest, SavingThroughALinkUpdatesTheTargetAndKeepsLinkAndPermissions) {
   fs::create_directory("data");
   WriteFileBytes("data/log.txt", kExample);
   ASSERT_EQ(chmod("data/log.txt", 0640), 0);
@@ -57,7 +46,7 @@ TEST_F(LogFileTest, SavingThroughALinkUpdatesTheTargetAndKeepsLinkAndPermissions
 
 // File modes mean nothing to root: these run as an ordinary user (CTest starts the test
 // executable a second time through setpriv for them).
-class AsOrdinaryUser : public DialogTest {
+class LogFilePosixAsOrdinaryUser : public DialogTest {
  protected:
   void SetUp() override {
     if (geteuid() == 0) GTEST_SKIP() << "running as root, where file modes are not enforced";
@@ -65,7 +54,7 @@ class AsOrdinaryUser : public DialogTest {
   }
 };
 
-TEST_F(AsOrdinaryUser, ReadOnlyLogIsNotReplacedAndTheFailureIsShownOnce) {
+TEST_F(LogFilePosixAsOrdinaryUser, ReadOnlyLogIsNotReplacedAndTheFailureIsShownOnce) {
   WriteFileBytes("diet.dat", kExample);
   ASSERT_EQ(chmod("diet.dat", 0444), 0);
   OpenMain();
@@ -77,7 +66,7 @@ TEST_F(AsOrdinaryUser, ReadOnlyLogIsNotReplacedAndTheFailureIsShownOnce) {
   EXPECT_EQ(ReadFileBytes("diet.dat"), kExample);
 }
 
-TEST_F(AsOrdinaryUser, LogThatCouldNotBeReadAtStartIsNeverReplaced) {
+TEST_F(LogFilePosixAsOrdinaryUser, LogThatCouldNotBeReadAtStartIsNeverReplaced) {
   WriteFileBytes("diet.dat", kExample);
   ASSERT_EQ(chmod("diet.dat", 0200), 0);  // writable but not readable
   OpenMain();
@@ -90,7 +79,7 @@ TEST_F(AsOrdinaryUser, LogThatCouldNotBeReadAtStartIsNeverReplaced) {
   EXPECT_EQ(ReadFileBytes("diet.dat"), kExample);
 }
 
-TEST_F(AsOrdinaryUser, LogInAReadOnlyFolderIsKeptWhole) {
+TEST_F(LogFilePosixAsOrdinaryUser, LogInAReadOnlyFolderIsKeptWhole) {
   WriteFileBytes("diet.dat", kExample);
   OpenMain();
   ASSERT_EQ(chmod(Dir().c_str(), 0555), 0);
@@ -104,7 +93,7 @@ TEST_F(AsOrdinaryUser, LogInAReadOnlyFolderIsKeptWhole) {
 // diet.dat swapped for a link while the window is open (another user of a shared folder, say):
 // the save does not write the log where that link leads, but keeps the entries in a rescue file
 // and says why.
-TEST_F(LogFileTest, ALogSwappedForALinkWhileTheWindowIsOpenIsNotWrittenThrough) {
+TEST_F(LogFilePosixTest, ALogSwappedForALinkWhileTheWindowIsOpenIsNotWrittenThrough) {
   WriteFileBytes("diet.dat", kExample);
   WriteFileBytes("victim", "# the victim's shell settings\n");
   OpenMain();

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReportAsOrdinaryUser : public DialogTest {
+class ReportPosixAsOrdinaryUser : public DialogTest {
  protected:
   void SetUp() override {
     if (geteuid() == 0) GTEST_SKIP() << "running as root, where file modes are not enforced";
@@ -21,7 +21,7 @@ class ReportAsOrdinaryUser : public DialogTest {
   }
 };
 
-TEST_F(ReportAsOrdinaryUser, ReadOnlyReportStaysUnchangedAndNothingIsOpened) {
+TEST_F(ReportPosixAsOrdinaryUser, ReadOnlyReportStaysUnchangedAndNothingIsOpened) {
   WriteFileBytes("ReportOutter.htm", "#LINKS#");
   WriteFileBytes("ReportInner.htm", "#DATE#\n");
   WriteFileBytes("Report.htm", "the earlier report");
@@ -38,7 +38,7 @@ TEST_F(ReportAsOrdinaryUser, ReadOnlyReportStaysUnchangedAndNothingIsOpened) {
 // In a folder shared with another user (a group folder, mode 2770), what that user puts at
 // Report.htm is never written through nor replaced, and the report never discloses a file
 // that the folder's other users could not read.
-class ReportInSharedFolder : public DialogTest {
+class ReportPosixInSharedFolder : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
@@ -60,7 +60,7 @@ class ReportInSharedFolder : public DialogTest {
   }
 };
 
-TEST_F(ReportInSharedFolder, ALinkAnotherUserPlantedAtReportIsNotWrittenThrough) {
+TEST_F(ReportPosixInSharedFolder, ALinkAnotherUserPlantedAtReportIsNotWrittenThrough) {
   fs::create_symlink("victim", "Report.htm");
   if (geteuid() == 0) {
     ASSERT_EQ(lchown("Report.htm", 65534, 65534), 0);
@@ -73,7 +73,7 @@ TEST_F(ReportInSharedFolder, ALinkAnotherUserPlantedAtReportIsNotWrittenThrough)
   EXPECT_TRUE(fs::is_symlink("Report.htm"));
 }
 
-TEST_F(ReportInSharedFolder, AnotherUsersReportIsNotReplaced) {
+TEST_F(ReportPosixInSharedFolder, AnotherUsersReportIsNotReplaced) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
   WriteFileBytes("Report.htm", "theirs");
   ASSERT_EQ(chown("Report.htm", 65534, 65534), 0);
@@ -85,7 +85,7 @@ TEST_F(ReportInSharedFolder, AnotherUsersReportIsNotReplaced) {
   EXPECT_EQ(ReadFileBytes("Report.htm"), "theirs");
 }
 
-TEST_F(ReportInSharedFolder, ATemplateLinkedToAPrivateFileMakesAPrivateReport) {
+TEST_F(ReportPosixInSharedFolder, ATemplateLinkedToAPrivateFileMakesAPrivateReport) {
   WriteFileBytes("id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
   ASSERT_EQ(chmod("id_ed25519", 0600), 0);
   fs::remove("ReportInner.htm");

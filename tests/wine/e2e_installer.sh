@@ -73,8 +73,12 @@ mapfile -t link < <(wine "$GIRTH_SHELLINFO" shortcut "$(windows_path "$shortcut"
 [[ "${link[2],,}" == "${program_win,,}\\girthminder.exe,0" ]] || die "the shortcut's icon is ${link[2]}"
 
 # One version everywhere: the package's, the installer's, the program's, the list of programs'.
+version_of() { wine "$GIRTH_SHELLINFO" version "$(windows_path "$1")"; }
 for exe in "$setup" "$program_dir/girthminder.exe"; do
-  got="$(wine "$GIRTH_SHELLINFO" version "$(windows_path "$exe")")"
+  got="$(version_of "$exe")"
+  # Under load, the installer's version read right after it ended has come back empty once:
+  # ask once more after a pause before calling it missing.
+  [[ -n "$got" ]] || { sleep 2; got="$(version_of "$exe")"; }
   [[ "$got" == "$version".* ]] || die "$(basename "$exe") has version '$got', the package $version"
 done
 listed="$(wine uninstaller --list)"

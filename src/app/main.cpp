@@ -1,6 +1,8 @@
 #include "app/GirthminderApp.h"
+#include "cli/CommandLine.h"
 
 // The one application object.
 static CGirthminderApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+// Without arguments, the window; with any, the command line, which opens no window.
+int main(int argc, char** argv) { return argc > 1 ? cli::Main(argc, argv) : AfxWinMain(argc, argv); }

@@ -153,6 +153,9 @@ bool FileExists(const std::string& path);
 // The process's current folder as the system names it, from the root; empty when it can't.
 std::string CurrentFolder();
 
+// Makes `path` the process's current folder; false (errno set) when it cannot be.
+bool ChangeCurrentFolder(const std::string& path);
+
 // The path of the file `name` in the current folder, from the root (to show the user where a
 // file is); just `name` when the system can't name the current folder.
 std::string PathInCurrentFolder(const std::string& name);

@@ -410,6 +410,8 @@ std::string CurrentFolder() {
   return folder;
 }
 
+bool ChangeCurrentFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
+
 bool IsSameFile(const std::string& path1, const std::string& path2) {
   struct stat a {
   }, b{};

@@ -483,6 +483,13 @@ std::string CurrentFolder() {
   return BytesFromWide(folder);
 }
 
+bool ChangeCurrentFolder(const std::string& path) {
+  if (SetCurrentDirectoryW(WideFromBytes(path).c_str())) return true;
+  const DWORD error = GetLastError();
+  errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ? ENOENT : EACCES;
+  return false;
+}
+
 bool IsSameFile(const std::string& path1, const std::string& path2) {
   const files::File a = files::OpenForId(WideFromBytes(path1));
   const files::File b = files::OpenForId(WideFromBytes(path2));

@@ -42,7 +42,7 @@ for name in log_format text_mode report_text; do
       -print_final_stats=1 "$scratch/$name" >"$scratch/$name.log" 2>&1; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$name.log")"
     rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$scratch/$name.log")"
-    echo "$name: ${#seeds[@]} seeds replayed; $runs runs in ${seconds} s ($rate exec/s), corpus $(ls "$scratch/$name" | wc -l) files"
+    echo "$name: ${#seeds[@]} seeds replayed; $runs runs in ${seconds} s ($rate exec/s), corpus $(find "$scratch/$name" -mindepth 1 -maxdepth 1 ! -name '.*' | wc -l) files"
   else
     echo "FAIL: $name found a problem:" >&2
     tail -n 40 "$scratch/$name.log" >&2

@@ -1,5 +1,6 @@
+# shellcheck shell=bash
 # Installs the Debian packages given as arguments that are not installed yet.
-# Sourced by scripts/run, scripts/test and scripts/bench.
+# Sourced by the scripts in scripts/.
 
 ensure_packages() {
   local missing=()
@@ -19,4 +20,5 @@ ensure_packages() {
 }
 
 # What building the program needs (libqt6svg6 draws the scalable window icon).
+# shellcheck disable=SC2034  # used by the scripts that source this file
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libqt6svg6 fonts-dejavu-core)

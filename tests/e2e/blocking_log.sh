@@ -34,7 +34,7 @@ cp "$WORK/diet.dat" "$E2E_TMP/expected.dat"
 printf '<p>#LINKS#</p>' >"$WORK/ReportOutter.htm"
 rm -f "$WORK/ReportInner.htm" "$WORK/Report.htm"
 ln -s /proc/kmsg "$WORK/ReportInner.htm"
-fake_opener
+fake_opener 0
 start_app
 tabs 13  # Select, six edits, Clear, the list, Add, Update, Remove, Report
 press space

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 APP_ULIMIT="-f 2"   # 2 KiB, for the program only
-fake_opener
+fake_opener 0
 
 entry() { printf '2024-01-%02d|8%d.5|104|41|35|60|9%d' "$1" "$(($1 % 10))" "$(($1 % 10))"; }
 

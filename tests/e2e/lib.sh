@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers for the end-to-end scripts: a private X server, a scratch directory, the real
 # executable started in it, keys sent through xdotool, and clean-up of all of it on exit.
 #
@@ -274,17 +275,19 @@ add_entry_by_keyboard() {  # add_entry_by_keyboard WEIGHT ARM WAIST CHEST LEG NE
   press space
 }
 
-confirm_added() {  # confirm_added [ANSWER KEY]: with the focus still on Add, press it again
+ask_duplicate() {  # ask_duplicate: with the focus still on Add, press it again; the question stays
   # The form still holds the date just added, so the program must ask whether to add it a
   # second time: the question proves that the focus is on Add and that the first press added
-  # the entry, and that everything typed before has been handled. The answer key (n: No)
-  # closes the question and gives the focus back to the main window; without one it stays.
+  # the entry, and that everything typed before has been handled. DUPLICATE_BOX is its window.
   press space
-  local box
-  box="$(wait_window girthminder 10)" ||
+  DUPLICATE_BOX="$(wait_window girthminder 10)" ||
     die "a second Add asked no duplicate question: the focus was not on Add, or Add added nothing"
-  (($# == 0)) && return 0
-  focus_window "$box"
+}
+
+confirm_added() {  # confirm_added ANSWER_KEY: ask_duplicate, then answer with the key (n: No),
+  # which closes the question and gives the focus back to the main window
+  ask_duplicate
+  focus_window "$DUPLICATE_BOX"
   press "$1"
   wait_window_gone girthminder
   focus_main
@@ -312,10 +315,10 @@ expect_file() {  # expect_file EXPECTED ACTUAL WHAT: byte for byte, a readable d
   fi
 }
 
-fake_opener() {  # fake_opener [STATUS]: the desktop opener records in $E2E_TMP/opened.log what
-  # it is asked to open, and ends with STATUS (default 0; xdg-open says 3 when no program opens it)
+fake_opener() {  # fake_opener STATUS: the desktop opener records in $E2E_TMP/opened.log what
+  # it is asked to open, and ends with STATUS (0, or 3 as xdg-open when no program opens it)
   mkdir -p "$E2E_TMP/bin"
-  printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\nexit %d\n' "$E2E_TMP/opened.log" "${1:-0}" >"$E2E_TMP/bin/xdg-open"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\nexit %d\n' "$E2E_TMP/opened.log" "$1" >"$E2E_TMP/bin/xdg-open"
   chmod +x "$E2E_TMP/bin/xdg-open"
   export PATH="$E2E_TMP/bin:$PATH"
 }

@@ -13,7 +13,7 @@ if ldd "$GIRTH_EXE" 2>/dev/null | grep -q libasan; then
   exit 77
 fi
 APP_ULIMIT="-v 1500000"   # about 1.4 GiB of address space
-fake_opener
+fake_opener 0
 
 today="$(date +%F)"
 loaded=()

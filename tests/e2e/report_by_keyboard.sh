@@ -22,7 +22,7 @@ diet_file "${entries[@]}" >"$WORK/diet.dat"
 cp "$WORK/diet.dat" "$E2E_TMP/loaded.dat"
 
 # The desktop opener: records what it is asked to open.
-fake_opener
+fake_opener 0
 opened="$E2E_TMP/opened.log"
 
 start_app

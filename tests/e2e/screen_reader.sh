@@ -11,7 +11,8 @@ done
 # A session bus of our own; the accessibility bus is started on it when first asked for.
 bus_info="$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)" ||
   die "no session bus"
-export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus_info")"
+DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus_info")"
+export DBUS_SESSION_BUS_ADDRESS
 E2E_HELPER_PIDS+=("$(sed -n 2p <<<"$bus_info")")
 # Screen readers switch the toolkit's accessibility on through the desktop's settings; with no
 # desktop here the toolkit is told directly.

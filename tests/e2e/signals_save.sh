@@ -29,7 +29,7 @@ for case in "${cases[@]}"; do
   if [[ "$question" == answered ]]; then
     confirm_added n
   else
-    confirm_added
+    ask_duplicate
   fi
   kill -s "$sig" "$APP_PID" || die "cannot send SIG$sig"
   expect_clean_exit "SIG$sig"

@@ -56,7 +56,7 @@ tabs 3
 press space
 
 # The duplicate question.
-confirm_added
+ask_duplicate
 box="$(wait_window girthminder)" || exit 1
 screenshot question
 [[ "$(printf '%d' "$(transient_for "$box")")" == "$main" ]] || die "the question does not belong to the main window"

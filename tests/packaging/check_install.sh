@@ -176,8 +176,8 @@ check "deb: the changelog names the package" test "$(dpkg-parsechangelog -l - -S
 # Installed with dpkg into a scratch root with its own package database: the real unpacking,
 # without touching the system. The dependencies were checked with apt above.
 root="$scratch/root"
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers" &&
-  touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available" || fatal "cannot make a scratch root"
+{ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers" &&
+  touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"; } || fatal "cannot make a scratch root"
 dpkg_root() {
   PATH="$PATH:/usr/sbin:/sbin" dpkg --root="$root" --log="$scratch/dpkg.log" --force-not-root "$@"
 }

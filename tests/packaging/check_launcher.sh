@@ -66,8 +66,12 @@ expect_samples_in() {  # expect_samples_in FOLDER
   done
 }
 
+names_in() {  # names_in FOLDER: the names in FOLDER, dot files too, sorted, each followed by a space
+  find -H "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' '
+}
+
 expect_same() {  # expect_same FILE CONTENT
-  [ -f "$1" ] && [ "$(cat "$1")" = "$2" ] || fail "$1 was changed (now: '$(cat "$1" 2>&1)')"
+  { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; } || fail "$1 was changed (now: '$(cat "$1" 2>&1)')"
 }
 
 expect_absent() {  # expect_absent PATH...
@@ -84,9 +88,9 @@ data="$home/.local/share/girthminder"
 expect_ran_in "$data"
 expect_samples_in "$data"
 [ "$(stat -c %a "$data")" = 700 ] || fail "$data has mode $(stat -c %a "$data"), expected 700"
-[ "$(ls -A "$data" | tr '\n' ' ')" = "ReportInner.htm ReportOutter.htm " ] ||
-  fail "the data folder holds '$(ls -A "$data" | tr '\n' ' ')', expected only the two templates"
-[ "$(ls -A "$home")" = .local ] || fail "the home folder holds '$(ls -A "$home" | tr '\n' ' ')'"
+[ "$(names_in "$data")" = "ReportInner.htm ReportOutter.htm " ] ||
+  fail "the data folder holds '$(names_in "$data")', expected only the two templates"
+[ "$(names_in "$home")" = ".local " ] || fail "the home folder holds '$(names_in "$home")'"
 
 for value in "$scratch/elsewhere" "$scratch/with space/and 'quotes'"; do
   start_case "XDG_DATA_HOME=$value"
@@ -136,7 +140,7 @@ echo 'my entry #DATE#' >"$data/ReportInner.htm"
 launch
 expect_ran_in "$data"
 expect_same "$data/ReportInner.htm" 'my entry #DATE#'
-[ -f "$data/ReportOutter.htm" ] && [ ! -s "$data/ReportOutter.htm" ] || fail "the empty ReportOutter.htm was changed"
+{ [ -f "$data/ReportOutter.htm" ] && [ ! -s "$data/ReportOutter.htm" ]; } || fail "the empty ReportOutter.htm was changed"
 
 start_case "a link to an empty file counts as the user's template"
 data="$home/.local/share/girthminder"

@@ -8,7 +8,7 @@ source "$(dirname "$0")/../e2e/lib.sh" "$prefix/bin/girthminder"
 manual="$prefix/share/girthminder/manual.htm"
 [[ -f "$manual" ]] || die "no installed manual $manual"
 
-fake_opener
+fake_opener 0
 opened="$E2E_TMP/opened.log"
 start_app
 tabs 14  # Select, six edits, Clear, the list, Add, Update, Remove, Report, Help

@@ -15,7 +15,9 @@
 setup="$(realpath -e "$1")" || { echo "FAIL: no installer at $1" >&2 && exit 1; }
 version="$2"
 shift 2
-export E2E_PLATFORM_LIB="$(cd "$(dirname "$0")" && pwd)/wine_e2e.sh"
+E2E_PLATFORM_LIB="$(cd "$(dirname "$0")" && pwd)/wine_e2e.sh"
+# The program is started through the shortcut, not by this script: its windows are found by title.
+export E2E_PLATFORM_LIB E2E_WINDOWS_BY_TITLE=1
 E2E_TMP_PREFIX="$(mktemp -d "${TMPDIR:-/tmp}/girth-setup-prefix.XXXXXX")"
 export GIRTH_WINE_PREFIX="$E2E_TMP_PREFIX/prefix"
 # The desktop's Documents folder, which Wine makes the prefix's Documents, as a home has it; its
@@ -29,7 +31,6 @@ source "$(dirname "$0")/../e2e/lib.sh" "$GIRTH_WINE64"
 # The prefix goes after its Wine server.
 trap 'rc=$?; "$WINESERVER" -k 2>/dev/null; "$WINESERVER" -w 2>/dev/null; rm -rf "$E2E_TMP_PREFIX"; (exit $rc); wine_cleanup' EXIT
 
-find_windows_by_title  # the program is started through the shortcut
 wine() { "$GIRTH_WINE64" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 # until COMMAND... succeeds, for up to ten seconds: the window goes a moment before the program
 # has ended, and it is not this script's child to wait for.
@@ -82,7 +83,7 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Girthminder'
 wine reg query "$key" /v DisplayVersion | grep -q "REG_SZ *$version\$" || die "the list of programs has another version"
 
 # A file where the data folder belongs: the launcher says so and starts nothing elsewhere.
-fake_opener
+fake_opener 0
 echo "not a folder" >"$documents/Girthminder"
 wine "$GIRTH_SHELLINFO" open "$(windows_path "$shortcut")" || die "the shortcut cannot be opened"
 box="$(wait_window Girthminder)" || exit 1
@@ -168,7 +169,9 @@ quiet="$(wine reg query "$key" /v QuietUninstallString | sed -n 's/.*REG_SZ *//p
 [[ -n "$quiet" ]] || die "the list of programs has no silent uninstall"
 note "uninstalling: $quiet"
 [[ "$quiet" =~ ^\"([^\"]+)\"\ (.*)$ ]] || die "the silent uninstall is not a quoted program and its switches: $quiet"
-wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} || die "the uninstaller failed (status $?)"
+uninstaller="${BASH_REMATCH[1]}"
+read -ra switches <<<"${BASH_REMATCH[2]}"
+wine "$uninstaller" "${switches[@]}" || die "the uninstaller failed (status $?)"
 # NSIS's uninstaller goes on in a copy of itself after the first one returns.
 deadline=$((SECONDS + 30))
 while [[ -e "$program_dir" ]]; do
@@ -179,4 +182,4 @@ done
 wine reg query "$key" >/dev/null && die "the list of programs still has Girthminder"
 grep -q Girthminder <<<"$(wine uninstaller --list)" && die "the list of programs still shows Girthminder"
 [[ "$(snapshot)" == "$before" ]] || die "uninstalling changed the data folder: $(ls -la "$data")"
-note "the data folder after uninstalling: $(ls "$data" | tr '\n' ' ')"
+note "the data folder after uninstalling: $(find -H "$data" -mindepth 1 -maxdepth 1 ! -name '.*' -printf '%f\n' | sort | tr '\n' ' ')"

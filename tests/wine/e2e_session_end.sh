@@ -8,7 +8,7 @@ declare -F window_texts >/dev/null || die "run with E2E_PLATFORM_LIB=tests/wine/
 
 start_app
 add_entry_by_keyboard 79.5 33 91 99 54 39
-confirm_added  # the question stays open
+ask_duplicate  # the question stays open
 screenshot question-open
 
 note "ending the session"

@@ -6,12 +6,12 @@
 #
 # Environment: GIRTH_WINE64 (wine64), as for the Wine e2e tests.
 setup="$(realpath -e "$1")" || { echo "no installer at $1" >&2 && exit 1; }
-export E2E_PLATFORM_LIB="$(cd "$(dirname "$0")" && pwd)/wine_e2e.sh"
+E2E_PLATFORM_LIB="$(cd "$(dirname "$0")" && pwd)/wine_e2e.sh"
+export E2E_PLATFORM_LIB E2E_WINDOWS_BY_TITLE=1  # the installer's windows are found by title
 prefix_dir="$(mktemp -d "${TMPDIR:-/tmp}/girth-setup-shots.XXXXXX")"
 export GIRTH_WINE_PREFIX="$prefix_dir/prefix"
 source "$(dirname "$0")/../e2e/lib.sh" "$GIRTH_WINE64"
 trap 'rc=$?; "$WINESERVER" -k 2>/dev/null; "$WINESERVER" -w 2>/dev/null; rm -rf "$prefix_dir"; (exit $rc); wine_cleanup' EXIT
-find_windows_by_title
 out="$REPO_DIR/docs/screenshots"
 version="$(basename "$setup" | sed -n 's/^girthminder-\([0-9.]*\)-.*/\1/p')"
 
@@ -27,7 +27,7 @@ page() {  # page TITLE NAME: the window whose title starts with TITLE, as it sta
   focus_window "$id"
 }
 
-fake_opener
+fake_opener 0
 "$GIRTH_WINE64" "$setup" </dev/null >/dev/null 2>&1 &
 page "Girthminder $version Setup" windows-installer-welcome
 press Return

@@ -6,7 +6,8 @@
 #
 # Environment as for the Wine e2e tests (see tests/wine/CMakeLists.txt): GIRTH_WINE64,
 # GIRTH_WINE_PREFIX, GIRTH_WINDOWTEXTS.
-export E2E_PLATFORM_LIB="$(cd "$(dirname "$0")" && pwd)/wine_e2e.sh"
+E2E_PLATFORM_LIB="$(cd "$(dirname "$0")" && pwd)/wine_e2e.sh"
+export E2E_PLATFORM_LIB
 source "$(dirname "$0")/../e2e/lib.sh" "$@"
 out="$REPO_DIR/docs/screenshots"
 

@@ -10,7 +10,8 @@ xvfb=$!
 wineserver="$(dirname "$wine64")/wineserver"
 trap '"$wineserver" -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+DISPLAY=":$(head -n 1 "$tmp/display")"
+export DISPLAY
 "$wineserver" -k 2>/dev/null
 # No window manager runs here: Wine would wait two seconds for one at every window the program
 # hides. Its windows are left unmanaged, as Wine places them itself.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by tests/e2e/lib.sh when E2E_PLATFORM_LIB names this file: the end-to-end scripts then
 # drive the Windows program under wine64 in their private X server. The program's path ($1) is
 # a wrapper that starts it with wine64 in the tests' own prefix (GIRTH_WINE_PREFIX).
@@ -47,8 +48,9 @@ window_texts() {
 }
 
 # For programs the shell starts (the installer, the Start-menu entry): they are not the script's
-# children, so their windows are found by title alone, on a display where nothing else runs.
-find_windows_by_title() {
+# children, so a script that sets E2E_WINDOWS_BY_TITLE=1 before it sources lib.sh finds their
+# windows by title alone, on a display where nothing else runs.
+if [[ -n "${E2E_WINDOWS_BY_TITLE:-}" ]]; then
   app_running() { true; }
   find_windows() {
     local id
@@ -56,7 +58,7 @@ find_windows_by_title() {
       [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]] && echo "$id"
     done
   }
-}
+fi
 
 # The Wine server goes with the X server it drew on.
 wine_cleanup() {

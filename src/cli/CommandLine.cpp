@@ -5,12 +5,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <optional>
 
 #include "cli/ExportText.h"
 #include "log/MeasurementEntry.h"
 #include "platform/Time.h"
 #include "platform/files/TextFile.h"
+#include "report/file/ReportFile.h"
 #include "storage/format/LogFileName.h"
 #include "storage/format/SaveFailure.h"
 #include "storage/store/LogStore.h"
@@ -38,6 +40,8 @@ constexpr std::string_view kUsage =
     "                           DATE defaults to today (YYYY-MM-DD). A date already in the\n"
     "                           log is refused, unless --replace: then that entry takes the\n"
     "                           values given, as the window's Update does.\n"
+    "  report [--open]          write Report.htm from ReportOutter.htm and ReportInner.htm,\n"
+    "                           as the window's Report does; --open shows it in the browser\n"
     "  export [--csv|--json] [FILE|-]\n"
     "                           write the log as CSV (the default) or JSON to FILE, or to the\n"
     "                           standard output (- or no FILE), newest entry first.\n"
@@ -63,6 +67,20 @@ class Reporter {
     return Fail(kExitBadInput, std::string(text) + " (girthminder --help tells the commands)");
   }
   bool Out(std::string_view text) const { return m_streams.out(text); }
+  // A box the window would show, as a line (or more) of the error output.
+  void Box(const std::string& text, const std::string& caption) const {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "\r\n") == 0) {
+        lines += "\n  ";
+        ++i;
+      } else {
+        lines += text[i];
+      }
+    }
+    m_streams.err(std::string(kProgram) + ": " + caption + ": " + lines + "\n");
+  }
+  bool Open(const std::string& file) const { return m_streams.open && m_streams.open(file); }
 
  private:
   const Streams& m_streams;
@@ -248,10 +266,47 @@ int Export(Words& words, const Reporter& report) {
   return kExitOk;
 }
 
+int Report(Words& words, const Reporter& report) {
+  bool openIt = false;
+  while (!words.Done()) {
+    const std::string word = words.items[words.next++];
+    if (word != "--open") return report.Usage("report does not take " + word);
+    openIt = true;
+  }
+  ReadLog log;
+  if (platform::FileExists(kLogFileName)) {
+    log = ReadEntries();
+    if (log.result.unreadable) return report.Fail(kExitFileError, kUnreadableLog);
+  }
+  const report::BoxSink box = [&report](const std::string& text, const std::string& caption) {
+    report.Box(text, caption);
+  };
+  bool written = false;
+  try {
+    const std::string pageText = report::ReadTemplate(report::kPageTemplateFile, box);
+    const std::string entryText = report::ReadTemplate(report::kEntryTemplateFile, box);
+    // The list's order: the top row, the file's last record, first.
+    const std::size_t rows = log.entries.size();
+    written = report::WriteReport(
+        pageText, entryText, rows,
+        [&log, rows](std::size_t row, report::EntryView& entry) {
+          entry = report::ViewOf(log.entries[rows - 1 - row]);
+        },
+        {}, box);
+  } catch (const std::bad_alloc&) {
+    box("Could not write to report file", "Error Log");
+  }
+  if (!written) return kExitFileError;
+  report.Out("Wrote " + platform::PathInCurrentFolder(report::kReportFile) + "\n");
+  if (openIt && !report.Open(report::kReportFile)) report.Box(report::NoProgramForReportText(), "Report");
+  return kExitOk;
+}
+
 // The command in `args`, run in the current folder.
 int RunHere(const std::string& command, Words& words, const Reporter& report) {
   if (command == "add") return Add(words, report);
   if (command == "export") return Export(words, report);
+  if (command == "report") return Report(words, report);
   return report.Usage("no command " + command);
 }
 
@@ -306,7 +361,7 @@ int Run(const std::vector<std::string>& args, const Streams& streams) {
   return RunHere(command, words, report);
 }
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, const std::function<bool(const std::string&)>& open) {
 #ifdef _WIN32
   // The bytes go out as they are: CSV's CR LF must not become CR CR LF.
   (void)_setmode(_fileno(stdout), _O_BINARY);
@@ -321,6 +376,7 @@ int Main(int argc, char** argv) {
     (void)std::fwrite(text.data(), 1, text.size(), stderr);
     (void)std::fflush(stderr);
   };
+  streams.open = open;
   return Run(args, streams);
 }
 

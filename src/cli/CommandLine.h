@@ -23,13 +23,15 @@ enum ExitStatus : int {
 struct Streams {
   std::function<bool(std::string_view)> out;  // false: the output could not be written
   std::function<void(std::string_view)> err;
+  // The shell's open of a file in the current folder; false when no program took it.
+  std::function<bool(const std::string&)> open;
 };
 
 // Runs one command; `args` are the arguments after the program's name. The current folder is
 // the same afterwards.
 int Run(const std::vector<std::string>& args, const Streams& streams);
 
-// Run with the process's standard output and error output, for main.
-int Main(int argc, char** argv);
+// Run with the process's standard output and error output and the shell's open, for main.
+int Main(int argc, char** argv, const std::function<bool(const std::string&)>& open);
 
 }  // namespace cli

@@ -51,4 +51,22 @@ run 0 export --folder "$tmp/log"
 run 0 export --folder "$tmp/log" --json "$tmp/log.json"
 [[ -z "$out" ]] || die "an export to a file printed: $out"
 grep -q '"date": "2006-02-07"' "$tmp/log.json" || die "the JSON export: $(cat "$tmp/log.json")"
+# report: the templates filled in the list's order; --open hands the full path to the opener.
+printf '<ul>\n#LINKS#</ul>\n' >"$tmp/log/ReportOutter.htm"
+printf '<li>#DATE#</li>\n' >"$tmp/log/ReportInner.htm"
+mkdir "$tmp/bin"
+cat >"$tmp/bin/xdg-open" <<OPENER
+#!/bin/sh
+printf '%s' "\$1" >"$tmp/opened"
+OPENER
+chmod +x "$tmp/bin/xdg-open"
+PATH="$tmp/bin:$PATH" run 0 report --folder "$tmp/log" --open
+[[ -z "$err" ]] || die "report --open said: $err"
+[[ "$(od -An -tx1 <"$tmp/log/Report.htm")" == "$(printf '<ul>\r\n<li>2006-02-07</li>\r\n<li>2006-01-31</li>\r\n</ul>\r\n' | od -An -tx1)" ]] ||
+  die "Report.htm: $(cat -A "$tmp/log/Report.htm")"
+for _ in $(seq 50); do [[ -e "$tmp/opened" ]] && break; sleep 0.1; done
+[[ "$(cat "$tmp/opened" 2>/dev/null)" == "$tmp/log/Report.htm" ]] || die "the opener was given: $(cat "$tmp/opened" 2>/dev/null)"
+mkdir "$tmp/log/Report.htm.d" && rm "$tmp/log/Report.htm" && mv "$tmp/log/Report.htm.d" "$tmp/log/Report.htm"
+run 4 report --folder "$tmp/log"
+[[ "$err" == *"girthminder: Error Log: Could not write to report file"* ]] || die "a failed report said: $err"
 echo "command_line: every check passed"

@@ -41,6 +41,10 @@ class CommandLineTest : public ::testing::Test {
       return true;
     };
     streams.err = [&outcome](std::string_view text) { outcome.err += text; };
+    streams.open = [this](const std::string& file) {
+      m_opened.push_back(file);
+      return m_openerTakesIt;
+    };
     outcome.status = cli::Run(args, streams);
     return outcome;
   }
@@ -56,6 +60,8 @@ class CommandLineTest : public ::testing::Test {
   }
 
   TempDir m_dir;
+  std::vector<std::string> m_opened;  // what the shell was asked to open
+  bool m_openerTakesIt = true;
 };
 
 constexpr std::string_view kJanuaryOnly =
@@ -214,6 +220,51 @@ TEST_F(CommandLineTest, ExportOfNoLogLeavesNoLogBehind) {
   EXPECT_EQ(csv.out, "Date,Weight,Chest,Neck,Arm,Leg,Waist\r\n");
   EXPECT_EQ(Run({"export", "--json"}).out, "[]\n");
   EXPECT_EQ(Log(), "<missing>");
+}
+
+TEST_F(CommandLineTest, ReportWritesWhatTheWindowsReportWrites) {
+  SetLog(kWorkedExampleBytes);
+  ASSERT_TRUE(WriteBytes(m_dir / "ReportOutter.htm", "<ul>\n#LINKS#</ul>\n"));
+  ASSERT_TRUE(WriteBytes(m_dir / "ReportInner.htm", "<li>#DATE# #WEIGHT#</li>\n"));
+  const Outcome outcome = Run({"report"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find("Report.htm"), std::string::npos) << outcome.out;
+  // The list's order, top row first, in text mode.
+  EXPECT_EQ(ReadBytes(m_dir / "Report.htm"),
+            "<ul>\r\n<li>2006-02-07 81.9</li>\r\n<li>2006-01-31 82.5</li>\r\n</ul>\r\n");
+  EXPECT_TRUE(m_opened.empty()) << "only --open opens it";
+  EXPECT_EQ(Log(), kWorkedExampleBytes);
+
+  m_openerTakesIt = false;
+  const Outcome opened = Run({"report", "--open"});
+  EXPECT_EQ(opened.status, 0);
+  EXPECT_EQ(m_opened, std::vector<std::string>{"Report.htm"});
+  EXPECT_NE(opened.err.find("girthminder: Report: The report was written to\n  "), std::string::npos) << opened.err;
+  EXPECT_NE(opened.err.find("but no program could open it"), std::string::npos) << opened.err;
+}
+
+TEST_F(CommandLineTest, ReportsBoxesGoToTheErrorOutput) {
+  // No log, no templates: both made empty, as the window makes them, and an empty report.
+  const Outcome empty = Run({"report"});
+  ASSERT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(ReadBytes(m_dir / "Report.htm"), "");
+  EXPECT_EQ(ReadBytes(m_dir / "ReportInner.htm"), "");
+  EXPECT_EQ(Log(), "<missing>");
+
+  // A template that is a folder, and a Report.htm that is one: the window's boxes, in its order.
+  std::filesystem::remove(m_dir / "ReportInner.htm");
+  std::filesystem::create_directory(m_dir / "ReportInner.htm");
+  std::filesystem::remove(m_dir / "Report.htm");
+  std::filesystem::create_directory(m_dir / "Report.htm");
+  const Outcome failed = Run({"report", "--open"});
+  EXPECT_EQ(failed.status, 4);
+  EXPECT_EQ(failed.err.substr(0, failed.err.find("Report.htm was not written")),
+            "girthminder: Error: Error loading file\n"
+            "girthminder: Error Log: Could not write to report file\n"
+            "girthminder: Error Log: ");
+  EXPECT_TRUE(m_opened.empty()) << "a report not written is not opened";
+  EXPECT_EQ(Run({"report", "--html"}).status, 2);
 }
 
 TEST_F(CommandLineTest, HelpVersionAndAFolderThatIsNotThere) {

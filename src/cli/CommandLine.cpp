@@ -36,10 +36,12 @@ constexpr std::string_view kUsage =
     "\n"
     "Commands:\n"
     "  add [--date DATE] [--weight V] [--chest V] [--neck V] [--arm V] [--leg V] [--waist V]\n"
-    "      [--replace]          add one entry on top of the log, as the window's Add does;\n"
+    "      [--replace] [--force]\n"
+    "                           add one entry on top of the log, as the window's Add does;\n"
     "                           DATE defaults to today (YYYY-MM-DD). A date already in the\n"
     "                           log is refused, unless --replace: then that entry takes the\n"
-    "                           values given, as the window's Update does.\n"
+    "                           values given, as the window's Update does. A log that a\n"
+    "                           window has open is refused, unless --force.\n"
     "  report [--open]          write Report.htm from ReportOutter.htm and ReportInner.htm,\n"
     "                           as the window's Report does; --open shows it in the browser\n"
     "  export [--csv|--json] [FILE|-]\n"
@@ -145,14 +147,19 @@ constexpr std::string_view kUnreadableLog =
     "diet.dat could not be read whole, so the command line leaves it alone; open it in the "
     "window or look at it before you go on.";
 
+constexpr std::string_view kWindowOpen =
+    "a Girthminder window has diet.dat open, and would drop this change when it saves at its "
+    "end; nothing changed. Close the window first (or give --force, and lose the change then).";
+
 int Add(Words& words, const Reporter& report) {
   MeasurementEntry given;
   std::array<bool, kFieldCount> isGiven{};
   bool replace = false;
+  bool force = false;
   while (!words.Done()) {
     const std::string word = words.items[words.next++];
-    if (word == "--replace") {
-      replace = true;
+    if (word == "--replace" || word == "--force") {
+      (word == "--replace" ? replace : force) = true;
       continue;
     }
     bool known = false;
@@ -177,6 +184,7 @@ int Add(Words& words, const Reporter& report) {
   }
   if (given[kDate].empty()) return report.Fail(kExitBadInput, "the date cannot be blank; no entry added");
 
+  if (!force && platform::IsMarkedInUse(kLogFileName)) return report.Fail(kExitWindowOpen, kWindowOpen);
   ReadLog log = ReadEntries();
   if (log.result.unreadable) return report.Fail(kExitFileError, kUnreadableLog);
   // The window's duplicate test runs from the top row down; the top row is the file's last.

@@ -109,6 +109,8 @@ void CGirthminderDlg::OnDestroy() {
   CDialog::OnDestroy();
   UpdateData(true);
   SaveLog();
+  // The window's list is saved: the command line may change the log now.
+  m_logInUse = platform::InUseMark();
 }
 
 void CGirthminderDlg::LoadLog() {
@@ -124,6 +126,7 @@ void CGirthminderDlg::LoadLog() {
   m_logTarget = read.target;
   m_logHadUnwritten = read.hadUnwritten;
   m_logUnreadable = read.unreadable;
+  m_logInUse = platform::InUseMark(kLogFileName);
   m_listLog.SetRedraw(true);
   AutoSizeColumns();
   RefreshEntryCount();

@@ -267,6 +267,24 @@ TEST_F(CommandLineTest, ReportsBoxesGoToTheErrorOutput) {
   EXPECT_EQ(Run({"report", "--html"}).status, 2);
 }
 
+TEST_F(CommandLineTest, AWindowsMarkOnTheLogRefusesAnAddUnlessForced) {
+  SetLog(kWorkedExampleBytes);
+  EXPECT_FALSE(platform::IsMarkedInUse(m_dir / "diet.dat"));
+  {
+    const platform::InUseMark mark(m_dir / "diet.dat");
+    EXPECT_TRUE(platform::IsMarkedInUse(m_dir / "diet.dat"));
+    const Outcome refused = Run({"add", "--date", "2007-01-01"});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(refused.err.find("window has diet.dat open"), std::string::npos) << refused.err;
+    EXPECT_EQ(Log(), kWorkedExampleBytes);
+    EXPECT_EQ(Run({"export"}).status, 0) << "reading the log leaves the window's entries alone";
+    EXPECT_EQ(Run({"add", "--date", "2007-01-01", "--force"}).status, 0);
+  }
+  EXPECT_FALSE(platform::IsMarkedInUse(m_dir / "diet.dat")) << "the mark goes with its holder";
+  EXPECT_EQ(Run({"add", "--date", "2007-01-02"}).status, 0);
+  EXPECT_NE(Log().find("DATE=2007-01-01"), std::string::npos);
+}
+
 TEST_F(CommandLineTest, HelpVersionAndAFolderThatIsNotThere) {
   const Outcome help = Run({"--help"});
   EXPECT_EQ(help.status, 0);

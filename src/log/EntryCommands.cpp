@@ -70,11 +70,7 @@ void CGirthminderDlg::OnSelectDate() {
 
   std::tm local{};
   if (dlg.m_time.GetLocalTm(&local)) {
-    std::string month = std::to_string(local.tm_mon + 1);
-    std::string day = std::to_string(local.tm_mday);
-    if (month.size() < 2) month.insert(0, "0");
-    if (day.size() < 2) day.insert(0, "0");
-    m_strDate = std::to_string(local.tm_year + 1900) + "-" + month + "-" + day;
+    m_strDate = DayText(local);
     UpdateData(false);
   }
   UpdateData(false);

@@ -8,6 +8,7 @@
 #include "log/MeasurementEntry.h"
 #include "platform/Dialog.h"
 #include "platform/ListCtrl.h"
+#include "platform/files/TextFile.h"
 #include "res/ResourceIds.h"
 
 class CGirthminderDlg : public CDialog {
@@ -85,6 +86,8 @@ class CGirthminderDlg : public CDialog {
   // Where diet.dat led, through any links, when it was read: a save never writes through a
   // link that was not there then, or led elsewhere.
   std::string m_logTarget;
+  // Tells the command line that this window has diet.dat open, until the window is gone.
+  platform::InUseMark m_logInUse;
 };
 
 // The form's edits, one row per field in field order: the edit's id and the member its text is

@@ -115,3 +115,11 @@ bool CTime::GetLocalTm(std::tm* out) const {
   *out = local;
   return true;
 }
+
+std::string DayText(const std::tm& local) {
+  std::string month = std::to_string(local.tm_mon + 1);
+  std::string day = std::to_string(local.tm_mday);
+  if (month.size() < 2) month.insert(0, "0");
+  if (day.size() < 2) day.insert(0, "0");
+  return std::to_string(local.tm_year + 1900) + "-" + month + "-" + day;
+}

@@ -6,8 +6,13 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "platform/Win32Types.h"  // on Windows, before any use of the name GetCurrentTime
+
+// The date text of a local day as the date picker writes it: the year in decimal digits, then
+// the month and the day as two digits each, joined by hyphens ("2006-03-05").
+std::string DayText(const std::tm& local);
 
 class CTime {
  public:

@@ -49,6 +49,10 @@ void Enable3dControlsStatic();
 // system tells only later (the desktop's opener on Linux ends with a failure).
 void ShellOpen(const std::string& target, const std::function<void()>& onNoProgram = {});
 
+// The same open for the command line, which runs no event loop: waits a moment for the answer
+// and returns false when no program could open it.
+bool ShellOpenNow(const std::string& target);
+
 namespace platform {
 
 // The full path of the manual installed with the program, or empty when there is none.

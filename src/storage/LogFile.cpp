@@ -16,6 +16,7 @@
 #include "storage/format/LogFileName.h"
 #include "storage/format/LogFormat.h"
 #include "storage/format/SaveFailure.h"
+#include "storage/store/LogStore.h"
 
 namespace {
 
@@ -41,20 +42,19 @@ platform::ByteSource LogSource(const CListCtrl& list, bool bottomUp) {
 // keep), which then no longer holds. Waits in view of the user while another window saves in
 // the same folder. On failure `cause` is why (errno).
 bool WriteLogFile(const CListCtrl& list, bool bottomUp, const std::string& target, bool& dropsOldBytes, int& cause) {
-  platform::SaveOptions options;
-  options.keepBackup = true;
+  storage::LogSaveOptions options;
   options.now = CTime::GetCurrentTime().GetTime();
-  options.dropsOldBytes = dropsOldBytes;
-  options.expectedTarget = target;
+  options.keepBackupForGood = dropsOldBytes;
+  options.target = target;
   options.whileWaiting = [](int waited) { return platform::KeepWaitingForOtherSave(kLogFileName, waited); };
-  bool saved = false;
-  try {
-    errno = 0;
-    saved = platform::SaveFile(kLogFileName, LogSource(list, bottomUp), options);
-    cause = errno;
-  } catch (const std::bad_alloc&) {
-    cause = ENOMEM;
-  }
+  const int count = list.GetItemCount();
+  const bool saved = storage::SaveLogFile(
+      static_cast<std::size_t>(count),
+      [&list, bottomUp, count](std::size_t row, int field) {
+        const int index = bottomUp ? count - 1 - static_cast<int>(row) : static_cast<int>(row);
+        return list.ItemTextView(index, field);
+      },
+      options, cause);
   platform::EndWaitForOtherSave();
   if (saved) dropsOldBytes = false;
   return saved;
@@ -109,6 +109,8 @@ void CGirthminderDlg::OnDestroy() {
   CDialog::OnDestroy();
   UpdateData(true);
   SaveLog();
+  // The window's list is saved: the command line may change the log now.
+  m_logInUse = platform::InUseMark();
 }
 
 void CGirthminderDlg::LoadLog() {
@@ -116,28 +118,15 @@ void CGirthminderDlg::LoadLog() {
   // Each committed record becomes the new top row, so the file's last record ends on top. The
   // list shows the rows once they are all in. The text is parsed as it is read, never whole.
   m_listLog.SetRedraw(false);
-  storage::LogParser parser([this](const MeasurementEntry& entry) { m_listLog.InsertItem(0, entry); });
-  bool cutShort = false;
-  m_logTarget = platform::SaveTargetOf(kLogFileName);
-  platform::TextReadStatus status = platform::TextReadStatus::ReadError;
-  try {
-    // A line longer than the program holds ends the reading there (TooLong).
-    status = platform::ReadTextFileInPieces(
-        kLogFileName, [&parser](std::string_view text) { return parser.Feed(text); }, &cutShort);
-    parser.Finish();
-  } catch (const std::bad_alloc&) {
-    // Out of memory while reading: the window opens with the rows that came in before, and the
-    // log counts as unreadable (ReadError).
-    status = platform::TextReadStatus::ReadError;
-  }
-  // What the save will leave out: lines the parser does not keep, and a Ctrl-Z with whatever
-  // follows it.
-  m_logHadUnwritten = parser.MetUnwritten() || cutShort;
-  // A log that exists but could not be read whole must never be overwritten by what we show;
-  // nor must a file that made the read wait, which is no log on a disk.
-  m_logUnreadable = status == platform::TextReadStatus::ReadError || status == platform::TextReadStatus::WouldWait ||
-                    status == platform::TextReadStatus::TooLong ||
-                    (status == platform::TextReadStatus::OpenFailed && platform::FileExists(kLogFileName));
+  // Out of memory while reading: the window opens with the rows that came in before, and the
+  // log counts as unreadable. A log that exists but could not be read whole must never be
+  // overwritten by what we show.
+  const storage::LogReadResult read =
+      storage::ReadLogFile([this](const MeasurementEntry& entry) { m_listLog.InsertItem(0, entry); });
+  m_logTarget = read.target;
+  m_logHadUnwritten = read.hadUnwritten;
+  m_logUnreadable = read.unreadable;
+  m_logInUse = platform::InUseMark(kLogFileName);
   m_listLog.SetRedraw(true);
   AutoSizeColumns();
   RefreshEntryCount();

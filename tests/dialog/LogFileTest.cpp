@@ -13,6 +13,7 @@
 
 #include "DialogFixture.h"
 #include "WorkedExample.h"
+#include "cli/CommandLine.h"
 #include "platform/SaveWait.h"
 #include "platform/files/Backups.h"
 #include "platform/files/FileFaults.h"
@@ -60,6 +61,41 @@ TEST_F(LogFileTest, TheWorkedExampleIsSavedByteForByteAndLoadsBackInOrder) {
 // them for good, through pruning that removes older backups around it. Only that one backup
 // is kept for good: the saves after it drop nothing. (Forty daily saves through the save
 // itself: BackupsTest.)
+// The command line beside a window on the same log: what it added would be dropped by the
+// window's save at its end, so it is refused while the window is there, and nothing is lost.
+TEST_F(LogFileTest, TheCommandLineLeavesALogOpenInTheWindowAlone) {
+  std::string err;
+  cli::Streams streams;
+  streams.out = [](std::string_view) { return true; };
+  streams.err = [&err](std::string_view text) { err += text; };
+  const auto add = [&streams](const char* date, bool force) {
+    std::vector<std::string> args{"add", "--date", date, "--weight", "70"};
+    if (force) args.emplace_back("--force");
+    return cli::Run(args, streams);
+  };
+  ASSERT_EQ(add("2005-12-24", false), 0) << err << ": no window has the log open yet";
+
+  OpenMain();
+  AddEntry(kJanuary);
+  const std::string before = ReadFileBytes("diet.dat");
+  EXPECT_EQ(add("2005-12-25", false), 3);
+  EXPECT_NE(err.find("a Girthminder window has diet.dat open"), std::string::npos) << err;
+  EXPECT_EQ(ReadFileBytes("diet.dat"), before) << "a refused add leaves the log alone";
+  CloseMain();
+  // Every entry is where it was put: the window's two, nothing of the refused add.
+  EXPECT_EQ(ReadFileBytes("diet.dat"),
+            "CREATOR=GIRTHMINDER 1.0\r\nDATE=2005-12-24\r\nWEIGHT=70\r\nCHEST=\r\nNECK=\r\nARM=\r\nLEG=\r\n"
+            "WAIST=\r\n\r\n"
+            "DATE=2006-01-31\r\nWEIGHT=82.5\r\nCHEST=104\r\nNECK=41\r\nARM=35\r\nLEG=60\r\nWAIST=96\r\n");
+  EXPECT_EQ(add("2005-12-25", false), 0) << err << ": the window is gone";
+
+  // --force goes ahead, and says nothing of the window then.
+  OpenMain();
+  err.clear();
+  EXPECT_EQ(add("2005-12-26", true), 0) << err;
+  EXPECT_NE(ReadFileBytes("diet.dat").find("DATE=2005-12-26"), std::string::npos);
+}
+
 TEST_F(LogFileTest, NotesTheSaveDropsStayInAKeptBackupThatPruningNeverRemoves) {
   const std::string withNotes = "# weighed after breakfast\r\n" + kExample + "note: new scales from March\r\n";
   WriteFileBytes("diet.dat", withNotes);

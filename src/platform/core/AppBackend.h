@@ -30,6 +30,9 @@ void StartToolkitForTests(const char* programName);
 // The shell's "open" of a file name (relative to the current directory) or a web address;
 // `onNoProgram` (may be empty) runs, now or from the event loop, when no program could open it.
 void OpenWithShell(const std::string& target, const std::function<void()>& onNoProgram);
+// The same open for a process that runs no event loop (the command line): waits a moment for
+// the answer; false when no program could open it.
+bool OpenWithShellNow(const std::string& target);
 // The system's sockets, as the program asks for them; false when they cannot be started.
 bool StartSockets();
 

@@ -52,6 +52,10 @@ void ShellOpen(const std::string& target, const std::function<void()>& onNoProgr
   if (!platform::g_shellOpenHook(target) && onNoProgram) onNoProgram();
 }
 
+bool ShellOpenNow(const std::string& target) {
+  return platform::g_shellOpenHook ? platform::g_shellOpenHook(target) : platform::OpenWithShellNow(target);
+}
+
 bool AfxSocketInit() { return platform::g_socketInitHook ? platform::g_socketInitHook() : platform::StartSockets(); }
 
 void AfxEnableControlContainer() {}

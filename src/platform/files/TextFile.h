@@ -36,6 +36,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files/SaveRefusals.h"
@@ -152,6 +153,33 @@ bool FileExists(const std::string& path);
 
 // The process's current folder as the system names it, from the root; empty when it can't.
 std::string CurrentFolder();
+
+// A window's mark on the log it has open, which the command line looks for, so that it adds
+// nothing that the window's save at its end would drop. It goes with the mark, and with the
+// process however it ends: POSIX: a shared flock on the file itself (any number of windows may
+// hold it; a save that replaces the file leaves the mark behind on the old one); Windows: a
+// named mutex made of the file's full path, as the system compares names. Marking never fails
+// the window: a file that cannot be marked (not a regular file, no locks there) is not.
+class InUseMark {
+ public:
+  InUseMark() = default;
+  explicit InUseMark(const std::string& path);
+  InUseMark(InUseMark&& other) noexcept : m_handle(std::exchange(other.m_handle, kNone)) {}
+  InUseMark& operator=(InUseMark&& other) noexcept;
+  InUseMark(const InUseMark&) = delete;
+  InUseMark& operator=(const InUseMark&) = delete;
+  ~InUseMark();
+
+ private:
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t m_handle = kNone;  // the descriptor or the handle that holds the mark
+};
+
+// Whether some process holds an InUseMark on the file at `path` (this process included).
+bool IsMarkedInUse(const std::string& path);
+
+// Makes `path` the process's current folder; false (errno set) when it cannot be.
+bool ChangeCurrentFolder(const std::string& path);
 
 // The path of the file `name` in the current folder, from the root (to show the user where a
 // file is); just `name` when the system can't name the current folder.

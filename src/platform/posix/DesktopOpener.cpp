@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -90,9 +91,13 @@ std::string FindDesktopOpener() {
   return {};
 }
 
-void RunDesktopOpener(const std::string& opener, const std::string& argument, std::function<void()> onNoProgram) {
+namespace {
+
+// Starts `opener argument` as a child whose input is a pipe that nothing is written to; its
+// pid, with the pipe's end (`inputWrite`) and the end the child's exit is told through
+// (`done`, both ends) left open. -1 when no child runs the opener (nothing is left open then).
+pid_t StartOpener(const std::string& opener, const std::string& argument, int& inputWrite, int (&doneOut)[2]) {
   // `started` tells the exec's failure (its errno); it closes unread when the exec succeeds.
-  // The child's input is a pipe that nothing is written to, open until the child has ended.
   int started[2] = {-1, -1};
   int done[2] = {-1, -1};
   int input[2] = {-1, -1};
@@ -103,8 +108,7 @@ void RunDesktopOpener(const std::string& opener, const std::string& argument, st
   };
   if (pipe2(started, O_CLOEXEC) != 0 || pipe2(done, O_CLOEXEC) != 0 || pipe2(input, O_CLOEXEC) != 0) {
     closeAll();
-    if (onNoProgram) onNoProgram();
-    return;
+    return -1;
   }
   std::string program = opener;
   std::string text = argument;
@@ -138,10 +142,48 @@ void RunDesktopOpener(const std::string& opener, const std::string& argument, st
       while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
     }
     closeAll();
+    return -1;
+  }
+  inputWrite = input[1];
+  doneOut[0] = done[0];
+  doneOut[1] = done[1];
+  return child;
+}
+
+}  // namespace
+
+void RunDesktopOpener(const std::string& opener, const std::string& argument, std::function<void()> onNoProgram) {
+  int inputWrite = -1;
+  int done[2] = {-1, -1};
+  const pid_t child = StartOpener(opener, argument, inputWrite, done);
+  if (child < 0) {
     if (onNoProgram) onNoProgram();
     return;
   }
-  WatchChild(child, done[0], done[1], input[1], std::move(onNoProgram));
+  WatchChild(child, done[0], done[1], inputWrite, std::move(onNoProgram));
+}
+
+bool RunDesktopOpenerAndWait(const std::string& opener, const std::string& argument, int waitMilliseconds) {
+  int inputWrite = -1;
+  int done[2] = {-1, -1};
+  const pid_t child = StartOpener(opener, argument, inputWrite, done);
+  if (child < 0) return false;
+  close(done[0]);
+  close(done[1]);
+  for (int waited = 0;; waited += 20) {
+    int status = 0;
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) {
+      close(inputWrite);
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if ((ended < 0 && errno != EINTR) || waited >= waitMilliseconds) {
+      // Still running (with some desktops as long as the browser): it has the file. Its input
+      // closes when this process ends.
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 }  // namespace platform

@@ -20,4 +20,8 @@ std::string FindDesktopOpener();
 // pipe that nothing is written to.
 void RunDesktopOpener(const std::string& opener, const std::string& argument, std::function<void()> onNoProgram);
 
+// The same start, for a process without an event loop: waits up to `waitMilliseconds` for the
+// opener's end and tells whether a program took the argument (an opener still running has).
+bool RunDesktopOpenerAndWait(const std::string& opener, const std::string& argument, int waitMilliseconds);
+
 }  // namespace platform

@@ -78,6 +78,16 @@ void OpenWithShell(const std::string& target, const std::function<void()>& onNoP
   RunDesktopOpener(opener, (isAddress ? text : file).toStdString(), onNoProgram);
 }
 
+bool OpenWithShellNow(const std::string& target) {
+  const QString text = QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
+  const bool isAddress = text.contains(QLatin1String("://"));
+  const std::string opener = FindDesktopOpener();
+  // Without an event loop there is no other way to ask the desktop.
+  if (opener.empty()) return false;
+  const QString argument = isAddress ? text : QFileInfo(QDir::current(), text).absoluteFilePath();
+  return RunDesktopOpenerAndWait(opener, argument.toStdString(), 2000);
+}
+
 bool StartSockets() {
   // Nothing to start on this system: the program opens no socket.
   return true;

@@ -83,6 +83,12 @@ void OpenWithShell(const std::string& target, const std::function<void()>& onNoP
   if (result <= 32 && onNoProgram) onNoProgram();
 }
 
+bool OpenWithShellNow(const std::string& target) {
+  bool opened = true;
+  OpenWithShell(target, [&opened] { opened = false; });
+  return opened;
+}
+
 bool StartSockets() {
   WSADATA data{};
   if (WSAStartup(MAKEWORD(1, 1), &data) != 0) return false;

@@ -410,6 +410,53 @@ std::string CurrentFolder() {
   return folder;
 }
 
+InUseMark::InUseMark(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st {};
+  int locked = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    do {
+      locked = ::flock(fd, LOCK_SH | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+  }
+  if (locked == 0) {
+    m_handle = fd;
+  } else {
+    ::close(fd);
+  }
+}
+
+InUseMark& InUseMark::operator=(InUseMark&& other) noexcept {
+  if (this != &other) {
+    if (m_handle != kNone) ::close(static_cast<int>(m_handle));
+    m_handle = std::exchange(other.m_handle, kNone);
+  }
+  return *this;
+}
+
+InUseMark::~InUseMark() {
+  if (m_handle != kNone) ::close(static_cast<int>(m_handle));
+}
+
+bool IsMarkedInUse(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool held = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    int locked = -1;
+    do {
+      locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    held = locked != 0 && errno == EWOULDBLOCK;
+  }
+  ::close(fd);  // lets go of the lock just taken, if any
+  return held;
+}
+
+bool ChangeCurrentFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
+
 bool IsSameFile(const std::string& path1, const std::string& path2) {
   struct stat a {
   }, b{};

@@ -483,6 +483,61 @@ std::string CurrentFolder() {
   return BytesFromWide(folder);
 }
 
+namespace {
+
+// The mutex's name for the file at `path`: its full path in the system's upper case, hashed,
+// so that any spelling of one file's path gives one name.
+std::wstring InUseName(const std::string& path) {
+  const std::wstring wide = WideFromBytes(path);
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD length = size == 0 ? 0 : GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  full.resize(length > 0 && length < size ? length : 0);
+  if (full.empty()) full = wide;
+  CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+  std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+  for (const wchar_t c : full) {
+    hash ^= static_cast<std::uint16_t>(c);
+    hash *= 1099511628211ULL;
+  }
+  wchar_t name[64];
+  swprintf(name, 64, L"Local\\girthminder-log-%016llx", static_cast<unsigned long long>(hash));
+  return name;
+}
+
+}  // namespace
+
+InUseMark::InUseMark(const std::string& path) {
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, InUseName(path).c_str());
+  if (mutex != nullptr) m_handle = files::Native(mutex);
+}
+
+InUseMark& InUseMark::operator=(InUseMark&& other) noexcept {
+  if (this != &other) {
+    if (m_handle != kNone) CloseHandle(files::H(m_handle));
+    m_handle = std::exchange(other.m_handle, kNone);
+  }
+  return *this;
+}
+
+InUseMark::~InUseMark() {
+  if (m_handle != kNone) CloseHandle(files::H(m_handle));
+}
+
+bool IsMarkedInUse(const std::string& path) {
+  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, InUseName(path).c_str());
+  if (mutex == nullptr) return false;
+  CloseHandle(mutex);
+  return true;
+}
+
+bool ChangeCurrentFolder(const std::string& path) {
+  if (SetCurrentDirectoryW(WideFromBytes(path).c_str())) return true;
+  const DWORD error = GetLastError();
+  errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ? ENOENT : EACCES;
+  return false;
+}
+
 bool IsSameFile(const std::string& path1, const std::string& path2) {
   const files::File a = files::OpenForId(WideFromBytes(path1));
   const files::File b = files::OpenForId(WideFromBytes(path2));

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <new>
 
 #include "log/GirthminderDlg.h"
@@ -22,18 +23,20 @@ namespace {
 
 using storage::kLogFileName;
 
-// The bytes of the log for the list's rows; `bottomUp` reads them from the last row to the
-// first (the list shows the newest entry on top).
+// The list's cells as the log's rows; `bottomUp` reads them from the last row to the first
+// (the list shows the newest entry on top).
+std::function<std::string_view(std::size_t, int)> ListCells(const CListCtrl& list, bool bottomUp) {
+  const int count = list.GetItemCount();
+  return [&list, bottomUp, count](std::size_t row, int field) {
+    const int index = bottomUp ? count - 1 - static_cast<int>(row) : static_cast<int>(row);
+    return list.ItemTextView(index, field);
+  };
+}
+
+// The bytes of the log for the list's rows.
 platform::ByteSource LogSource(const CListCtrl& list, bool bottomUp) {
   return [&list, bottomUp](const platform::ByteWriter& write) {
-    const int count = list.GetItemCount();
-    return storage::WriteLog(
-        static_cast<std::size_t>(count),
-        [&list, bottomUp, count](std::size_t row, int field) {
-          const int index = bottomUp ? count - 1 - static_cast<int>(row) : static_cast<int>(row);
-          return list.ItemTextView(index, field);
-        },
-        write);
+    return storage::WriteLog(static_cast<std::size_t>(list.GetItemCount()), ListCells(list, bottomUp), write);
   };
 }
 
@@ -47,14 +50,8 @@ bool WriteLogFile(const CListCtrl& list, bool bottomUp, const std::string& targe
   options.keepBackupForGood = dropsOldBytes;
   options.target = target;
   options.whileWaiting = [](int waited) { return platform::KeepWaitingForOtherSave(kLogFileName, waited); };
-  const int count = list.GetItemCount();
-  const bool saved = storage::SaveLogFile(
-      static_cast<std::size_t>(count),
-      [&list, bottomUp, count](std::size_t row, int field) {
-        const int index = bottomUp ? count - 1 - static_cast<int>(row) : static_cast<int>(row);
-        return list.ItemTextView(index, field);
-      },
-      options, cause);
+  const bool saved =
+      storage::SaveLogFile(static_cast<std::size_t>(list.GetItemCount()), ListCells(list, bottomUp), options, cause);
   platform::EndWaitForOtherSave();
   if (saved) dropsOldBytes = false;
   return saved;

@@ -8,7 +8,9 @@
 #include <new>
 #include <optional>
 
+#include "cli/CommandParts.h"
 #include "cli/ExportText.h"
+#include "cli/Import.h"
 #include "log/MeasurementEntry.h"
 #include "platform/Time.h"
 #include "platform/files/TextFile.h"
@@ -28,8 +30,6 @@ namespace {
 
 using storage::kLogFileName;
 
-constexpr std::string_view kProgram = "girthminder";
-
 constexpr std::string_view kUsage =
     "Usage: girthminder [COMMAND [OPTION]...]\n"
     "Without a command, the window opens on diet.dat in the current folder.\n"
@@ -47,67 +47,23 @@ constexpr std::string_view kUsage =
     "  export [--csv|--json] [FILE|-]\n"
     "                           write the log as CSV (the default) or JSON to FILE, or to the\n"
     "                           standard output (- or no FILE), newest entry first.\n"
+    "  import FILE [--dry-run] [--replace] [--force]\n"
+    "                           add the entries of a CSV file (- for the standard input):\n"
+    "                           an openScale or wger export, the report's CSV download, an\n"
+    "                           export of this program, or any CSV whose header names a date\n"
+    "                           and some of the six measurements. It tells what it adds, what\n"
+    "                           is there already, and the dates in the log with other values,\n"
+    "                           which it leaves alone unless --replace. --dry-run changes\n"
+    "                           nothing. The log as it was is kept as a backup never removed.\n"
     "\n"
     "Options for every command:\n"
     "  --folder DIR             use diet.dat in DIR instead of the current folder\n"
     "  --help                   show this text\n"
     "  --version                show the program's version\n"
     "\n"
-    "Exit status: 0 done; 1 refused (a date already in the log); 2 a command line or input\n"
+    "Exit status: 0 done; 1 refused (a date already in the log, or left alone); 2 a command line or input\n"
     "that cannot be used; 3 a window has the log open; 4 the log could not be read or a file\n"
     "could not be written.\n";
-
-// Where the command's messages go, each prefixed with the program's name.
-class Reporter {
- public:
-  explicit Reporter(const Streams& streams) : m_streams(streams) {}
-  int Fail(int status, std::string_view text) const {
-    m_streams.err(std::string(kProgram) + ": " + std::string(text) + "\n");
-    return status;
-  }
-  int Usage(std::string_view text) const {
-    return Fail(kExitBadInput, std::string(text) + " (girthminder --help tells the commands)");
-  }
-  bool Out(std::string_view text) const { return m_streams.out(text); }
-  // A box the window would show, as a line (or more) of the error output.
-  void Box(const std::string& text, const std::string& caption) const {
-    std::string lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text.compare(i, 2, "\r\n") == 0) {
-        lines += "\n  ";
-        ++i;
-      } else {
-        lines += text[i];
-      }
-    }
-    m_streams.err(std::string(kProgram) + ": " + caption + ": " + lines + "\n");
-  }
-  bool Open(const std::string& file) const { return m_streams.open && m_streams.open(file); }
-
- private:
-  const Streams& m_streams;
-};
-
-// The command's words after its name, with --folder taken out.
-struct Words {
-  std::vector<std::string> items;
-  std::size_t next = 0;
-  bool Done() const { return next >= items.size(); }
-  const std::string& Peek() const { return items[next]; }
-};
-
-// An option's value: "--name=value" or "--name value". Empty when it has none.
-std::optional<std::string> OptionValue(Words& words, std::string_view name, const std::string& word) {
-  if (word.size() > name.size() && word.compare(0, name.size(), name) == 0 && word[name.size()] == '=')
-    return word.substr(name.size() + 1);
-  if (word != name || words.Done()) return std::nullopt;
-  return words.items[words.next++];
-}
-
-bool IsOption(const std::string& word, std::string_view name) {
-  return word == name ||
-         (word.size() > name.size() && word.compare(0, name.size(), name) == 0 && word[name.size()] == '=');
-}
 
 // A value the window's single-line edits could never hold, and the log could not give back.
 bool FitsInOneLine(std::string_view value) { return value.find_first_of("\r\n\x1a") == std::string_view::npos; }
@@ -125,39 +81,13 @@ std::string Today() {
   return DayText(local);
 }
 
-struct ReadLog {
-  std::vector<MeasurementEntry> entries;  // file order: the first is the list's bottom row
-  storage::LogReadResult result;
-};
-
-ReadLog ReadEntries() {
-  ReadLog log;
-  log.result = storage::ReadLogFile([&log](const MeasurementEntry& entry) { log.entries.push_back(entry); });
-  return log;
-}
-
-std::string SavedFailureText(int cause) {
-  const storage::SaveFailureText failure = storage::DescribeSaveFailure(cause);
-  std::string text = std::string(kLogFileName) + " was not saved: " + failure.why;
-  if (!failure.what.empty()) text += " " + failure.what;
-  return text;
-}
-
-constexpr std::string_view kUnreadableLog =
-    "diet.dat could not be read whole, so the command line leaves it alone; open it in the "
-    "window or look at it before you go on.";
-
-constexpr std::string_view kWindowOpen =
-    "a Girthminder window has diet.dat open, and would drop this change when it saves at its "
-    "end; nothing changed. Close the window first (or give --force, and lose the change then).";
-
 int Add(Words& words, const Reporter& report) {
   MeasurementEntry given;
   std::array<bool, kFieldCount> isGiven{};
   bool replace = false;
   bool force = false;
   while (!words.Done()) {
-    const std::string word = words.items[words.next++];
+    const std::string word = words.Take();
     if (word == "--replace" || word == "--force") {
       (word == "--replace" ? replace : force) = true;
       continue;
@@ -185,12 +115,12 @@ int Add(Words& words, const Reporter& report) {
   if (given[kDate].empty()) return report.Fail(kExitBadInput, "the date cannot be blank; no entry added");
 
   if (!force && platform::IsMarkedInUse(kLogFileName)) return report.Fail(kExitWindowOpen, kWindowOpen);
-  ReadLog log = ReadEntries();
+  ReadLog log = ReadLogRows();
   if (log.result.unreadable) return report.Fail(kExitFileError, kUnreadableLog);
   // The window's duplicate test runs from the top row down; the top row is the file's last.
   std::optional<std::size_t> existing;
-  for (std::size_t i = log.entries.size(); i-- > 0;) {
-    if (log.entries[i][kDate] == given[kDate]) {
+  for (std::size_t i = log.rows.Size(); i-- > 0;) {
+    if (log.rows.Cell(i, kDate) == given[kDate]) {
       existing = i;
       break;
     }
@@ -199,22 +129,17 @@ int Add(Words& words, const Reporter& report) {
     return report.Fail(kExitRefused, given[kDate] + " is already in the log; nothing added (--replace changes it)");
   if (existing) {
     // The window's Update of that row: the row in the form, the values given typed over it.
+    std::array<std::string_view, kFieldCount> cells = log.rows.Cells(*existing);
     for (int field = 0; field < kFieldCount; ++field) {
-      if (isGiven[field]) log.entries[*existing][field] = given[field];
+      if (isGiven[field]) cells[field] = given[field];
     }
+    log.rows.Replace(*existing, cells);
   } else {
-    log.entries.push_back(given);
+    log.rows.Append(given);
   }
 
-  storage::LogSaveOptions options;
-  options.now = CTime::GetCurrentTime().GetTime();
-  options.keepBackupForGood = log.result.hadUnwritten;
-  options.target = log.result.target;
-  int cause = 0;
-  const bool saved = storage::SaveLogFile(
-      log.entries.size(), [&log](std::size_t row, int field) { return std::string_view(log.entries[row][field]); },
-      options, cause);
-  if (!saved) return report.Fail(kExitFileError, SavedFailureText(cause));
+  std::string failure;
+  if (!SaveLogRows(log, false, failure)) return report.Fail(kExitFileError, failure);
   report.Out(std::string(existing ? "Updated " : "Added ") + given[kDate] + "\n");
   return kExitOk;
 }
@@ -234,7 +159,7 @@ int Export(Words& words, const Reporter& report) {
   bool formatGiven = false;
   std::optional<std::string> file;
   while (!words.Done()) {
-    const std::string word = words.items[words.next++];
+    const std::string word = words.Take();
     if (word == "--csv" || word == "--json") {
       if (formatGiven && json != (word == "--json")) return report.Usage("export takes --csv or --json, not both");
       formatGiven = true;
@@ -250,16 +175,16 @@ int Export(Words& words, const Reporter& report) {
   // A missing log is an empty one, and exporting it leaves no file behind.
   ReadLog log;
   if (platform::FileExists(kLogFileName)) {
-    log = ReadEntries();
+    log = ReadLogRows();
     if (log.result.unreadable) return report.Fail(kExitFileError, kUnreadableLog);
   }
 
   // The list's order: the newest insertion, the file's last record, first.
   std::string text = json ? JsonOpen() : CsvHeader();
-  for (std::size_t i = log.entries.size(); i-- > 0;) {
-    text += json ? JsonObject(log.entries[i], i + 1 == log.entries.size()) : CsvRecord(log.entries[i]);
+  for (std::size_t i = log.rows.Size(); i-- > 0;) {
+    text += json ? JsonObject(log.rows.Cells(i), i + 1 == log.rows.Size()) : CsvRecord(log.rows.Cells(i));
   }
-  if (json) text += JsonClose(log.entries.empty());
+  if (json) text += JsonClose(log.rows.Empty());
 
   if (!file || *file == "-") {
     if (!report.Out(text)) return report.Fail(kExitFileError, "the export could not be written to the output");
@@ -277,13 +202,13 @@ int Export(Words& words, const Reporter& report) {
 int Report(Words& words, const Reporter& report) {
   bool openIt = false;
   while (!words.Done()) {
-    const std::string word = words.items[words.next++];
+    const std::string word = words.Take();
     if (word != "--open") return report.Usage("report does not take " + word);
     openIt = true;
   }
   ReadLog log;
   if (platform::FileExists(kLogFileName)) {
-    log = ReadEntries();
+    log = ReadLogRows();
     if (log.result.unreadable) return report.Fail(kExitFileError, kUnreadableLog);
   }
   const report::BoxSink box = [&report](const std::string& text, const std::string& caption) {
@@ -294,11 +219,11 @@ int Report(Words& words, const Reporter& report) {
     const std::string pageText = report::ReadTemplate(report::kPageTemplateFile, box);
     const std::string entryText = report::ReadTemplate(report::kEntryTemplateFile, box);
     // The list's order: the top row, the file's last record, first.
-    const std::size_t rows = log.entries.size();
+    const std::size_t rows = log.rows.Size();
     written = report::WriteReport(
         pageText, entryText, rows,
         [&log, rows](std::size_t row, report::EntryView& entry) {
-          entry = report::ViewOf(log.entries[rows - 1 - row]);
+          entry = log.rows.Cells(rows - 1 - row);
         },
         {}, box);
   } catch (const std::bad_alloc&) {
@@ -315,6 +240,7 @@ int RunHere(const std::string& command, Words& words, const Reporter& report) {
   if (command == "add") return Add(words, report);
   if (command == "export") return Export(words, report);
   if (command == "report") return Report(words, report);
+  if (command == "import") return Import(words, report);
   return report.Usage("no command " + command);
 }
 
@@ -361,7 +287,7 @@ int Run(const std::vector<std::string>& args, const Streams& streams) {
     words.items.push_back(word);
   }
   if (words.Done()) return report.Usage("no command given");
-  const std::string command = words.items[words.next++];
+  const std::string command = words.Take();
 
   FolderGuard guard;
   if (folder && !guard.Change(*folder))
@@ -385,6 +311,18 @@ int Main(int argc, char** argv, const std::function<bool(const std::string&)>& o
     (void)std::fflush(stderr);
   };
   streams.open = open;
+  streams.in = [](std::string& text, std::size_t maxBytes) {
+#ifdef _WIN32
+    (void)_setmode(_fileno(stdin), _O_BINARY);
+#endif
+    char buffer[1 << 16];
+    while (text.size() <= maxBytes) {
+      const std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin);
+      text.append(buffer, got);
+      if (got < sizeof buffer) return std::ferror(stdin) == 0;
+    }
+    return true;
+  };
   return Run(args, streams);
 }
 

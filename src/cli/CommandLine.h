@@ -25,6 +25,9 @@ struct Streams {
   std::function<void(std::string_view)> err;
   // The shell's open of a file in the current folder; false when no program took it.
   std::function<bool(const std::string&)> open;
+  // The standard input: reads it into `text`, up to `maxBytes` and one byte more, so that a
+  // longer input shows; false when it could not be read.
+  std::function<bool(std::string& text, std::size_t maxBytes)> in;
 };
 
 // Runs one command; `args` are the arguments after the program's name. The current folder is

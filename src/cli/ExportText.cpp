@@ -57,7 +57,7 @@ std::string CsvHeader() {
   return out + "\r\n";
 }
 
-std::string CsvRecord(const MeasurementEntry& entry) {
+std::string CsvRecord(const std::array<std::string_view, kFieldCount>& entry) {
   std::string out;
   for (int field = 0; field < kFieldCount; ++field) {
     if (field != kDate) out += ',';
@@ -68,7 +68,7 @@ std::string CsvRecord(const MeasurementEntry& entry) {
 
 std::string JsonOpen() { return "["; }
 
-std::string JsonObject(const MeasurementEntry& entry, bool first) {
+std::string JsonObject(const std::array<std::string_view, kFieldCount>& entry, bool first) {
   std::string out = first ? "\n  {" : ",\n  {";
   for (int field = 0; field < kFieldCount; ++field) {
     if (field != kDate) out += ", ";

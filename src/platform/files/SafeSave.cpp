@@ -347,6 +347,7 @@ bool SaveFile(const std::string& path, const ByteSource& source, const SaveOptio
   hold.Reset();
   files::TidyFolder(folder, name, options.keepBackup, options.now, backup);
   folderLock.Reset();
+  if (options.backupMade != nullptr) *options.backupMade = backup;
 
   // From here on the file holds the new bytes; a failed sync still reports false, because the
   // rename may not survive a crash. Some file systems cannot sync a folder at all (EINVAL):

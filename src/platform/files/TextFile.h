@@ -113,6 +113,9 @@ struct SaveOptions {
   // ECANCELED and changes nothing. Empty: the save waits as long as the other one runs (a lock
   // goes with its process, so a save that was killed holds nobody up).
   std::function<bool(int waitedMilliseconds)> whileWaiting;
+  // When given, gets the name (in the file's folder) of the backup this save made of the
+  // version it replaced; empty when it made none.
+  std::string* backupMade = nullptr;
 };
 
 // Replaces the file with the bytes of `source`, safely: a temporary file beside the target is

@@ -40,6 +40,7 @@ bool SaveLogFile(std::size_t count, const std::function<std::string_view(std::si
   save.dropsOldBytes = options.keepBackupForGood;
   save.expectedTarget = options.target;
   save.whileWaiting = options.whileWaiting;
+  save.backupMade = options.backupMade;
   try {
     errno = 0;
     const bool saved = platform::SaveFile(

@@ -35,6 +35,7 @@ struct LogSaveOptions {
   std::string target;              // LogReadResult::target of the reading this save follows
   // While another save in the folder runs (SaveOptions::whileWaiting); empty waits for it.
   std::function<bool(int waitedMilliseconds)> whileWaiting;
+  std::string* backupMade = nullptr;  // SaveOptions::backupMade
 };
 
 // Writes the log safely over diet.dat with a backup of the version it replaces: `count`

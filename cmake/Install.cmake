@@ -2,8 +2,8 @@
 #
 # The program itself is installed by src/CMakeLists.txt (bin/girthminder). This file adds what a
 # desktop needs to offer it in its menus and software centres, the menu's launcher, the sample
-# report templates, the manuals and the Debian changelog, and the CPack settings for
-# `cpack -G DEB`.
+# report templates, the manuals, the bash completion and the Debian changelog, and the CPack
+# settings for `cpack -G DEB`.
 
 include(GNUInstallDirs)
 
@@ -66,6 +66,16 @@ install(FILES "${CMAKE_CURRENT_BINARY_DIR}/girthminder.1.gz" DESTINATION "${CMAK
 file(CREATE_LINK girthminder.1.gz "${CMAKE_CURRENT_BINARY_DIR}/girthminder-desktop.1.gz" SYMBOLIC)
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/girthminder-desktop.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/girthminder")
+
+# The bash completion of the commands, where bash-completion loads it from on the first Tab after
+# the command's name. girthminder-desktop hands its words on to girthminder and completes the
+# same, through a link under its own name.
+install(FILES "${GIRTH_PACKAGING_DIR}/bash-completion/girthminder"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+file(CREATE_LINK girthminder "${CMAKE_CURRENT_BINARY_DIR}/girthminder-desktop.bash-completion" SYMBOLIC)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/girthminder-desktop.bash-completion"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions"
+        RENAME girthminder-desktop)
 
 # Sample report templates, put in the data folder by the menu's command, and the manual.
 install(FILES "${PROJECT_SOURCE_DIR}/templates/ReportOutter.htm"

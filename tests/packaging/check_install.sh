@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# packages: cmake dpkg-dev desktop-file-utils appstream lintian man-db xvfb xdotool imagemagick
+# packages: cmake dpkg-dev desktop-file-utils appstream lintian man-db bash-completion xvfb xdotool imagemagick
 #
 # Checks what Girthminder installs: the files of `cmake --install`, the desktop entry and the
-# AppStream metadata, the manual page, the Debian package made by `cpack -G DEB` (lintian-clean,
+# AppStream metadata, the manual page, the bash completion, the Debian package made by `cpack -G DEB` (lintian-clean,
 # installed with dpkg into a scratch root), the menu's launcher, and that the installed program
 # started as the menu starts it works in the user's data folder with the sample templates.
 #
@@ -48,6 +48,8 @@ for tool in cmake cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog desktop-file
   lintian man lexgrog Xvfb xdotool import; do
   command -v "$tool" >/dev/null || fatal "$tool is missing; install the packages listed at the top of $0"
 done
+readonly BASH_COMPLETION=/usr/share/bash-completion/bash_completion
+[ -f "$BASH_COMPLETION" ] || fatal "$BASH_COMPLETION is missing; install the packages listed at the top of $0"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/girthminder-pkg.XXXXXX")" || fatal "cannot create a scratch folder"
 trap 'rm -rf "$scratch"' EXIT
@@ -69,6 +71,15 @@ png_is() {  # png_is FILE SIZE
 desktop_value() {
   sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$2"'=//p}' "$1" | head -n 1
 }
+
+# What bash-completion, looking in SHARE_DIR, sets up for COMMAND on its first Tab.
+completion_loaded() {  # completion_loaded SHARE_DIR COMMAND
+  XDG_DATA_DIRS="$1" BASH_COMPLETION_USER_DIR=/nonexistent bash -c \
+    'source "$1" && { _completion_loader "$2"; complete -p "$2"; }' bash "$BASH_COMPLETION" "$2" 2>&1
+}
+# The function the project's completion file registers.
+completion_function="$(sed -n 's/^complete -F \([^ ]*\) .*/\1/p' "$SOURCE_DIR/packaging/bash-completion/girthminder")"
+readonly completion_function
 
 # Checks one installed tree. ROOT is the folder that holds bin/ and share/; PREFIX is the same
 # folder as the installed system sees it (the install prefix, /usr for the package).
@@ -96,6 +107,14 @@ check_tree() {
     test "$(readlink "$root/share/man/man1/girthminder-desktop.1.gz")" = girthminder.1.gz
   check "$label: share/doc/girthminder/changelog.gz is the changelog" \
     cmp "$SOURCE_DIR/packaging/changelog" <(gzip -dc "$root/share/doc/girthminder/changelog.gz")
+  check "$label: share/bash-completion/completions/girthminder is the bash completion" \
+    cmp "$SOURCE_DIR/packaging/bash-completion/girthminder" "$root/share/bash-completion/completions/girthminder"
+  local loaded
+  for file in girthminder girthminder-desktop; do
+    loaded="$(completion_loaded "$root/share" "$file")"
+    check "$label: bash-completion loads the completion of $file (complete -p: $loaded)" \
+      test "$loaded" = "complete -F $completion_function $file"
+  done
 
   if [ -f "$desktop" ]; then
     check "$label: desktop-file-validate $APP_ID.desktop" desktop-file-validate "$desktop"

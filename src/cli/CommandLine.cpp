@@ -222,10 +222,7 @@ int Report(Words& words, const Reporter& report) {
     const std::size_t rows = log.rows.Size();
     written = report::WriteReport(
         pageText, entryText, rows,
-        [&log, rows](std::size_t row, report::EntryView& entry) {
-          entry = log.rows.Cells(rows - 1 - row);
-        },
-        {}, box);
+        [&log, rows](std::size_t row, report::EntryView& entry) { entry = log.rows.Cells(rows - 1 - row); }, {}, box);
   } catch (const std::bad_alloc&) {
     box("Could not write to report file", "Error Log");
   }

@@ -1,6 +1,9 @@
 #include "cli/Csv.h"
 
+#include <algorithm>
 #include <array>
+
+#include "cli/Utf8.h"
 
 namespace cli {
 
@@ -8,43 +11,21 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are not one.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
-  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(at);
-  if (first < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3;
-    if (first == 0xE0) low = 0xA0;
-    if (first == 0xED) high = 0x9F;  // no surrogates
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4;
-    if (first == 0xF0) low = 0x90;
-    if (first == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-  }
-  return length;
-}
-
 }  // namespace
 
-std::string WhyNotUtf8Text(std::string_view text) {
+std::string WhyNotText(std::string_view text) {
   if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
     return "it is UTF-16 text; save it as CSV in UTF-8";
+  const std::size_t nul = text.find('\0');
+  if (nul == std::string_view::npos) return {};
+  const std::size_t line =
+      1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
+  return "it holds a NUL byte on line " + std::to_string(line) + ", so it is no text file";
+}
+
+std::string WhyNotUtf8(std::string_view text) {
   std::size_t line = 1;
   for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == '\0') return "it holds a NUL byte on line " + std::to_string(line) + ", so it is no text file";
     if (text[at] == '\n') ++line;
     const std::size_t length = Utf8SequenceAt(text, at);
     if (length == 0)

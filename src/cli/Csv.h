@@ -12,9 +12,11 @@
 
 namespace cli {
 
-// Why `text` is not a CSV file of UTF-8 text (a NUL byte, UTF-16, bytes that are not UTF-8),
-// with the line where that shows; empty when it is one.
-std::string WhyNotUtf8Text(std::string_view text);
+// Why `text` is no text file (UTF-16, or a NUL byte, with its line); empty when it is one.
+std::string WhyNotText(std::string_view text);
+
+// Why `text` is not UTF-8 (the line of the first bytes that are not); empty when it is.
+std::string WhyNotUtf8(std::string_view text);
 
 // `text` without a UTF-8 byte-order mark at its start.
 std::string_view WithoutByteOrderMark(std::string_view text);

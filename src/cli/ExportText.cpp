@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "cli/Utf8.h"
+
 namespace cli {
 
 namespace {
@@ -22,17 +24,21 @@ void AppendCsvField(std::string& out, std::string_view text) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const std::size_t length = Utf8SequenceAt(text, i);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
+    } else if (length > 1 || (length == 1 && c >= 0x20 && c != 0x7F)) {
+      out.append(text, i, length);  // UTF-8 passes as it is
+      i += length - 1;
     } else {
-      out += c;  // bytes of UTF-8 pass as they are
+      // A control character; or a byte that is not UTF-8 (a log typed in an old 8-bit code
+      // page), read as Latin-1 so that the output stays JSON.
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      out += escaped;
     }
   }
   out += '"';

@@ -193,9 +193,9 @@ class DateIndex {
     });
   }
   std::optional<std::size_t> Find(std::string_view date) const {
-    const auto at = std::lower_bound(m_order.begin(), m_order.end(), date, [this](std::uint32_t row, std::string_view d) {
-      return m_rows.Cell(row, kDate) < d;
-    });
+    const auto at =
+        std::lower_bound(m_order.begin(), m_order.end(), date,
+                         [this](std::uint32_t row, std::string_view d) { return m_rows.Cell(row, kDate) < d; });
     if (at == m_order.end() || m_rows.Cell(*at, kDate) != date) return std::nullopt;
     return *at;
   }
@@ -307,17 +307,20 @@ int Import(Words& words, const Reporter& report) {
   const auto refuse = [&](const std::string& why) {
     return report.Fail(kExitBadInput, std::string(shownName) + " cannot be imported: " + why);
   };
-  if (const std::string why = WhyNotUtf8Text(input); !why.empty()) return refuse(why);
+  if (const std::string why = WhyNotText(input); !why.empty()) return refuse(why);
 
   const std::string_view text = WithoutByteOrderMark(input);
   CsvReader reader(text, GuessSeparator(text));
   std::vector<std::string> cells;
   std::size_t line = 0;
-  if (!reader.Next(cells, line)) return refuse(reader.UnclosedQuote() ? "a quote on line 1 is never closed" : "it is empty");
+  if (!reader.Next(cells, line))
+    return refuse(reader.UnclosedQuote() ? "a quote on line 1 is never closed" : "it is empty");
   std::string why;
   const ImportColumns columns = FindImportColumns(cells, why);
-  if (!why.empty()) return refuse(why);
   const bool own = columns.shape == ImportShape::OwnExport;
+  // The own export gives back the log's bytes as they are, also those of an old 8-bit code page.
+  if (const std::string notUtf8 = own ? std::string() : WhyNotUtf8(text); !notUtf8.empty()) return refuse(notUtf8);
+  if (!why.empty()) return refuse(why);
 
   FileRows file;
   std::size_t rowCount = 0;
@@ -357,8 +360,7 @@ int Import(Words& words, const Reporter& report) {
       const std::optional<std::size_t> row = index.Find(entry.cells[kDate]);
       if (!row) {
         added.push_back(&entry);
-      } else if (Differences(log.rows.Cells(*row), entry).empty() &&
-                 (!own || log.rows.Cells(*row) == entry.cells)) {
+      } else if (Differences(log.rows.Cells(*row), entry).empty() && (!own || log.rows.Cells(*row) == entry.cells)) {
         ++same;
       } else {
         differing.emplace_back(*row, &entry);
@@ -378,7 +380,8 @@ int Import(Words& words, const Reporter& report) {
              ").\n";
   for (const auto& [row, entry] : differing) {
     summary += "  " + std::string(entry->cells[kDate]) + " (line " + std::to_string(entry->line) +
-               "): " + (own ? std::string("another entry in the log") : Differences(log.rows.Cells(row), *entry)) + "\n";
+               "): " + (own ? std::string("another entry in the log") : Differences(log.rows.Cells(row), *entry)) +
+               "\n";
   }
   if (merged > 0)
     summary += Plural(merged, "row is on a day", "rows are on a day") +
@@ -387,7 +390,8 @@ int Import(Words& words, const Reporter& report) {
     summary += Plural(file.withoutValues, "row has", "rows have") + " a date and no measurement (skipped).\n";
   const int result = differing.empty() || options.replace ? kExitOk : kExitRefused;
   if (options.dryRun || !change) {
-    summary += options.dryRun ? "Nothing changed (--dry-run).\n" : std::string(storage::kLogFileName) + " is unchanged.\n";
+    summary +=
+        options.dryRun ? "Nothing changed (--dry-run).\n" : std::string(storage::kLogFileName) + " is unchanged.\n";
     report.Out(summary);
     return result;
   }

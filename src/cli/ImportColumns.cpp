@@ -15,17 +15,21 @@ struct NameRow {
 
 constexpr std::array<NameRow, kFieldCount> kNames{{
     {kDate, {"date", "datetime", "date time", "day", "timestamp", "time stamp", "datum", "fecha", "data", "jour"}},
-    {kWeight, {"weight", "body weight", "bodyweight", "mass", "body mass", "gewicht", "k\xC3\xB6rpergewicht",
-               "poids", "peso"}},
-    {kChest, {"chest", "bust", "chest circumference", "brust", "brustumfang", "poitrine", "tour de poitrine",
-              "pecho", "torace"}},
+    {kWeight,
+     {"weight", "body weight", "bodyweight", "mass", "body mass", "gewicht", "k\xC3\xB6rpergewicht", "poids", "peso"}},
+    {kChest,
+     {"chest", "bust", "chest circumference", "brust", "brustumfang", "poitrine", "tour de poitrine", "pecho",
+      "torace"}},
     {kNeck, {"neck", "neck circumference", "hals", "halsumfang", "cou", "tour de cou", "cuello", "collo"}},
-    {kArm, {"arm", "arms", "biceps", "bicep", "upper arm", "arm circumference", "oberarm", "oberarmumfang", "bras",
-            "tour de bras", "brazo", "braccio"}},
-    {kLeg, {"leg", "legs", "thigh", "thighs", "thigh circumference", "oberschenkel", "oberschenkelumfang",
-            "cuisse", "tour de cuisse", "muslo", "pierna", "coscia"}},
-    {kWaist, {"waist", "waistline", "waist circumference", "taille", "taillenumfang", "bauchumfang",
-              "tour de taille", "cintura", "vita"}},
+    {kArm,
+     {"arm", "arms", "biceps", "bicep", "upper arm", "arm circumference", "oberarm", "oberarmumfang", "bras",
+      "tour de bras", "brazo", "braccio"}},
+    {kLeg,
+     {"leg", "legs", "thigh", "thighs", "thigh circumference", "oberschenkel", "oberschenkelumfang", "cuisse",
+      "tour de cuisse", "muslo", "pierna", "coscia"}},
+    {kWaist,
+     {"waist", "waistline", "waist circumference", "taille", "taillenumfang", "bauchumfang", "tour de taille",
+      "cintura", "vita"}},
 }};
 
 struct UnitRow {

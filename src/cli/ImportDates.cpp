@@ -32,7 +32,9 @@ bool IsTimeOfDay(std::string_view rest) {
   return true;
 }
 
-std::string TwoDigits(int value) { return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10); }
+std::string TwoDigits(int value) {
+  return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+}
 
 }  // namespace
 

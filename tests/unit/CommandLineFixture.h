@@ -56,7 +56,7 @@ class CommandLineTest : public ::testing::Test {
   }
 
   TempDir m_dir;
-  std::string m_input;  // what the standard input holds
+  std::string m_input;                // what the standard input holds
   std::vector<std::string> m_opened;  // what the shell was asked to open
   bool m_openerTakesIt = true;
 };

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "CommandLineFixture.h"
 #include "FileBytes.h"
 #include "TempDir.h"
 #include "WorkedExample.h"
-#include "CommandLineFixture.h"
 #include "cli/CommandLine.h"
 #include "platform/TestSeams.h"
 #include "platform/Time.h"
@@ -145,7 +145,7 @@ TEST_F(CommandLineTest, ExportsInTheListsOrderAsTyped) {
   // Values as typed, with what CSV and JSON must quote or escape.
   SetLog(
       "CREATOR=GIRTHMINDER 1.0\r\n"
-      "DATE=2006-01-31\r\nWEIGHT=82,5\r\nCHEST=10\"4\r\nNECK=\xc3\xa9t\xc3\xa9\r\nARM=a\\b\r\nLEG=\tx\r\nWAIST=\r\n"
+      "DATE=2006-01-31\r\nWEIGHT=82,5\r\nCHEST=10\"4\r\nNECK=\xc3\xa9t\xc3\xa9\r\nARM=a\\b\r\nLEG=\tx\r\nWAIST=\xe9\r\n"
       "\r\n"
       "DATE=2006-02-07\r\nWEIGHT=81.9\r\nCHEST=103\r\nNECK=41\r\nARM=35\r\nLEG=59\r\nWAIST=95\r\n");
   const Outcome csv = Run({"export"});
@@ -153,7 +153,7 @@ TEST_F(CommandLineTest, ExportsInTheListsOrderAsTyped) {
   EXPECT_EQ(csv.out,
             "Date,Weight,Chest,Neck,Arm,Leg,Waist\r\n"
             "2006-02-07,81.9,103,41,35,59,95\r\n"
-            "2006-01-31,\"82,5\",\"10\"\"4\",\xc3\xa9t\xc3\xa9,a\\b,\tx,\r\n");
+            "2006-01-31,\"82,5\",\"10\"\"4\",\xc3\xa9t\xc3\xa9,a\\b,\tx,\xe9\r\n");
   EXPECT_EQ(Run({"export", "--csv", "-"}).out, csv.out);
 
   const Outcome json = Run({"export", "--json"});
@@ -164,7 +164,7 @@ TEST_F(CommandLineTest, ExportsInTheListsOrderAsTyped) {
       "  {\"date\": \"2006-02-07\", \"weight\": \"81.9\", \"chest\": \"103\", \"neck\": \"41\", \"arm\": \"35\", "
       "\"leg\": \"59\", \"waist\": \"95\"},\n"
       "  {\"date\": \"2006-01-31\", \"weight\": \"82,5\", \"chest\": \"10\\\"4\", \"neck\": \"\xc3\xa9t\xc3\xa9\", "
-      "\"arm\": \"a\\\\b\", \"leg\": \"\\u0009x\", \"waist\": \"\"}\n"
+      "\"arm\": \"a\\\\b\", \"leg\": \"\\u0009x\", \"waist\": \"\\u00e9\"}\n"
       "]\n");
 
   // To a file: the same bytes, and nothing on the output.
@@ -174,6 +174,14 @@ TEST_F(CommandLineTest, ExportsInTheListsOrderAsTyped) {
   ASSERT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(written.out, "");
   EXPECT_EQ(ReadBytes(m_dir / "out.json"), json.out);
+
+  // The CSV, with the byte of an 8-bit code page, imported into no log gives the same log.
+  const std::string log = Log();
+  ASSERT_TRUE(WriteBytes(m_dir / "out.csv", csv.out));
+  ASSERT_TRUE(std::filesystem::remove(m_dir / "diet.dat"));
+  const Outcome imported = Run({"import", m_dir / "out.csv"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(Log(), log);
 }
 
 TEST_F(CommandLineTest, ExportOfNoLogLeavesNoLogBehind) {

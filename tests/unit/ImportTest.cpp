@@ -51,7 +51,8 @@ constexpr std::string_view kReportCsv =
     "\xEF\xBB\xBF"
     "Date,Date as typed,Weight (kg),Weight as typed,Chest (cm),Chest as typed,Neck (cm),Neck as typed,"
     "Arm (cm),Arm as typed,Leg (cm),Leg as typed,Waist (cm),Waist as typed,Note\r\n"
-    "2024-03-08,2024-03-08,83.915,13 st 3 lb,104,104,,0,35.5,35.5,60,60,96.5,96\xC2\xBD,\"neck 0: left out, a slip\"\r\n"
+    "2024-03-08,2024-03-08,83.915,13 st 3 lb,104,104,,0,35.5,35.5,60,60,96.5,96\xC2\xBD,\"neck 0: left out, a "
+    "slip\"\r\n"
     "2024-03-01,2024-03-01,82.5,82.5,,'-1+1,41.5,41.5,35,35,60.5,60.5,97,97,chest -1+1: not read as a number\r\n";
 
 // The same download for spreadsheets with decimal commas.
@@ -93,7 +94,10 @@ TEST_F(CommandLineTest, EachShapeOfCsvComesInAsTheLogsEntries) {
        kOpenScaleOld,
        {Entry("2024-03-01", "82.5", "104.5", "41.5", "35.0", "60.5", "97.0")},
        "an openScale export"},
-      {"wger", kWger, {Entry("2024-03-01", "82.5", "", "", "", "", ""), Entry("2024-03-08", "82.1", "", "", "", "", "")}, "a CSV file: the date from \"Date\", weight from \"Weight\"."},
+      {"wger",
+       kWger,
+       {Entry("2024-03-01", "82.5", "", "", "", "", ""), Entry("2024-03-08", "82.1", "", "", "", "", "")},
+       "a CSV file: the date from \"Date\", weight from \"Weight\"."},
       {"the report's CSV",
        kReportCsv,
        {Entry("2024-03-01", "82.5", "-1+1", "41.5", "35", "60.5", "97"),
@@ -116,7 +120,8 @@ TEST_F(CommandLineTest, EachShapeOfCsvComesInAsTheLogsEntries) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(Log(), Format(shape.expected)) << outcome.out;
     EXPECT_TRUE(Has(outcome.out, shape.shape)) << outcome.out;
-    EXPECT_TRUE(Has(outcome.out, std::to_string(shape.expected.size()) + (shape.expected.size() == 1 ? " entry to add" : " entries to add")))
+    EXPECT_TRUE(Has(outcome.out, std::to_string(shape.expected.size()) +
+                                     (shape.expected.size() == 1 ? " entry to add" : " entries to add")))
         << outcome.out;
   }
 }
@@ -142,12 +147,14 @@ TEST_F(CommandLineTest, ImportAddsOldestFirstSkipsWhatIsThereAndLeavesOtherValue
   SetLog(Format(before));
   // Newest first, as trackers write: one new day on each side, the 1st as in the log, the 5th
   // with another weight (its chest and waist are not in the file).
-  ASSERT_TRUE(WriteBytes(m_dir / "in.csv", "Date,Weight\n2024-03-09,81.8\n2024-03-05,82.2\n2024-03-01,82.5\n2024-02-20,83.0\n"));
+  ASSERT_TRUE(WriteBytes(m_dir / "in.csv",
+                         "Date,Weight\n2024-03-09,81.8\n2024-03-05,82.2\n2024-03-01,82.5\n2024-02-20,83.0\n"));
 
   const Outcome dry = Run({"import", "--dry-run", m_dir / "in.csv"});
   EXPECT_EQ(dry.status, 1) << "a date left alone is refused, also in a dry run";
-  EXPECT_TRUE(Has(dry.out, "2 entries would be added, 1 already in the log with the same values (skipped), 1 date in "
-                           "the log with other values (left alone; --replace takes the file's)"))
+  EXPECT_TRUE(Has(dry.out,
+                  "2 entries would be added, 1 already in the log with the same values (skipped), 1 date in "
+                  "the log with other values (left alone; --replace takes the file's)"))
       << dry.out;
   EXPECT_TRUE(Has(dry.out, "2024-03-05 (line 3): weight 82.3 in the log, 82.2 in the file")) << dry.out;
   EXPECT_TRUE(Has(dry.out, "Nothing changed (--dry-run)")) << dry.out;
@@ -211,7 +218,8 @@ TEST_F(CommandLineTest, ImportReadsTheStandardInput) {
   m_input = std::string(kWger);
   const Outcome outcome = Run({"import", "-"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(Log(), Format({Entry("2024-03-01", "82.5", "", "", "", "", ""), Entry("2024-03-08", "82.1", "", "", "", "", "")}));
+  EXPECT_EQ(Log(),
+            Format({Entry("2024-03-01", "82.5", "", "", "", "", ""), Entry("2024-03-08", "82.1", "", "", "", "", "")}));
 }
 
 struct BadCase {
@@ -223,8 +231,14 @@ struct BadCase {
 TEST_F(CommandLineTest, AFileThatCannotBeImportedLeavesTheLogAsItWas) {
   const std::vector<BadCase> cases = {
       {"binary", "date,weight\n2024-03-01,8" + std::string("\0\x01\x02", 3), "holds a NUL byte on line 2"},
-      {"UTF-16", "\xFF\xFE" "d\0a\0t\0e\0", "UTF-16"},
-      {"Latin-1", "Datum;Gr\xF6\xDF" "e\n", "line 1 holds bytes that are not UTF-8"},
+      {"UTF-16",
+       "\xFF\xFE"
+       "d\0a\0t\0e\0",
+       "UTF-16"},
+      {"Latin-1",
+       "Datum;Gr\xF6\xDF"
+       "e\n",
+       "line 1 holds bytes that are not UTF-8"},
       {"empty", "", "it is empty"},
       {"no date column", "when,weight\n2024-03-01,82\n", "names no date column"},
       {"no measurement", "date,pulse\n2024-03-01,62\n", "names none of the six measurements"},

@@ -295,18 +295,14 @@ int ReadOptions(Words& words, const Reporter& report, Options& options) {
   return kExitOk;
 }
 
-}  // namespace
-
-int Import(Words& words, const Reporter& report) {
-  Options options;
-  if (const int status = ReadOptions(words, report, options); status != kExitOk) return status;
-
-  std::string input;
-  if (!ReadInput(options.file, report, input)) return kExitBadInput;
-  const std::string_view shownName = options.file == "-" ? "the standard input" : std::string_view(options.file);
+// The file read into rows, or the status of its refusal, with the messages given.
+int ReadImportFile(const std::string& file, std::string_view shownName, const Reporter& report, ImportColumns& columns,
+                   FileRows& rows) {
   const auto refuse = [&](const std::string& why) {
     return report.Fail(kExitBadInput, std::string(shownName) + " cannot be imported: " + why);
   };
+  std::string input;
+  if (!ReadInput(file, report, input)) return kExitBadInput;
   if (const std::string why = WhyNotText(input); !why.empty()) return refuse(why);
 
   const std::string_view text = WithoutByteOrderMark(input);
@@ -316,29 +312,105 @@ int Import(Words& words, const Reporter& report) {
   if (!reader.Next(cells, line))
     return refuse(reader.UnclosedQuote() ? "a quote on line 1 is never closed" : "it is empty");
   std::string why;
-  const ImportColumns columns = FindImportColumns(cells, why);
-  const bool own = columns.shape == ImportShape::OwnExport;
+  columns = FindImportColumns(cells, why);
   // The own export gives back the log's bytes as they are, also those of an old 8-bit code page.
-  if (const std::string notUtf8 = own ? std::string() : WhyNotUtf8(text); !notUtf8.empty()) return refuse(notUtf8);
+  if (columns.shape != ImportShape::OwnExport) {
+    if (const std::string notUtf8 = WhyNotUtf8(text); !notUtf8.empty()) return refuse(notUtf8);
+  }
   if (!why.empty()) return refuse(why);
 
-  FileRows file;
   std::size_t rowCount = 0;
   while (reader.Next(cells, line)) {
     if (++rowCount > kMaxImportRows)
       return refuse("it holds more than " + std::to_string(kMaxImportRows) + " rows; split it into smaller files");
-    TakeRow(columns, cells, line, file);
+    TakeRow(columns, cells, line, rows);
   }
   if (reader.UnclosedQuote())
-    AddProblem(file, reader.UnclosedQuoteLine(), "a quote opens a cell that is never closed, to the end of the file");
-  if (file.problemCount > 0) {
-    for (const std::string& problem : file.problems) report.Fail(kExitBadInput, std::string(shownName) + " " + problem);
-    if (file.problemCount > file.problems.size())
-      report.Fail(kExitBadInput, "and " + Plural(file.problemCount - file.problems.size(), "more row", "more rows") +
-                                     " that cannot be read");
-    return refuse(Plural(file.problemCount, "row", "rows") + " cannot be read; nothing imported, " +
-                  std::string(storage::kLogFileName) + " is unchanged");
+    AddProblem(rows, reader.UnclosedQuoteLine(), "a quote opens a cell that is never closed, to the end of the file");
+  if (rows.problemCount == 0) return kExitOk;
+  for (const std::string& problem : rows.problems) report.Fail(kExitBadInput, std::string(shownName) + " " + problem);
+  if (rows.problemCount > rows.problems.size())
+    report.Fail(kExitBadInput, "and " + Plural(rows.problemCount - rows.problems.size(), "more row", "more rows") +
+                                   " that cannot be read");
+  return refuse(Plural(rows.problemCount, "row", "rows") + " cannot be read; nothing imported, " +
+                std::string(storage::kLogFileName) + " is unchanged");
+}
+
+// The file's entries against the log's entry of each date.
+struct Matches {
+  std::vector<const Incoming*> added;
+  std::vector<std::pair<std::size_t, const Incoming*>> differing;  // the log's row, the file's entry
+  std::size_t same = 0;
+};
+
+Matches Match(const LogRows& log, const std::vector<Incoming>& incoming, bool own) {
+  Matches matches;
+  const DateIndex index(log);
+  for (const Incoming& entry : incoming) {
+    const std::optional<std::size_t> row = index.Find(entry.cells[kDate]);
+    if (!row) {
+      matches.added.push_back(&entry);
+    } else if (Differences(log.Cells(*row), entry).empty() && (!own || log.Cells(*row) == entry.cells)) {
+      ++matches.same;
+    } else {
+      matches.differing.emplace_back(*row, &entry);
+    }
   }
+  return matches;
+}
+
+// What the import does (or would do, in a dry run), before it does it.
+std::string Plan(const Options& options, std::string_view shownName, const ImportColumns& columns, const FileRows& file,
+                 std::size_t merged, const LogRows& log, const Matches& matches) {
+  const bool own = columns.shape == ImportShape::OwnExport;
+  std::string text = "Reading " + std::string(shownName) + " as " + std::string(ShapeName(columns.shape)) + ": " +
+                     ColumnsUsed(columns) + ".\n";
+  text += Plural(matches.added.size(), "entry", "entries") + (options.dryRun ? " would be added, " : " to add, ") +
+          std::to_string(matches.same) + " already in the log with the same values (skipped), " +
+          Plural(matches.differing.size(), "date", "dates") + " in the log with other values (" +
+          (!options.replace ? "left alone; --replace takes the file's"
+           : options.dryRun ? "would be replaced by the file's"
+                            : "replaced by the file's") +
+          ").\n";
+  for (const auto& [row, entry] : matches.differing) {
+    text += "  " + std::string(entry->cells[kDate]) + " (line " + std::to_string(entry->line) +
+            "): " + (own ? std::string("another entry in the log") : Differences(log.Cells(row), *entry)) + "\n";
+  }
+  if (merged > 0)
+    text += Plural(merged, "row is on a day", "rows are on a day") +
+            " of an earlier row: each measurement of a day comes from its first row that gives it.\n";
+  if (file.withoutValues > 0)
+    text += Plural(file.withoutValues, "row has", "rows have") + " a date and no measurement (skipped).\n";
+  return text;
+}
+
+// The matches put into the log's rows: the differing entries replaced when asked, the new ones
+// on top.
+void Apply(const Options& options, const Matches& matches, LogRows& log) {
+  if (options.replace) {
+    for (const auto& [row, entry] : matches.differing) {
+      Cells cells = log.Cells(row);
+      for (int field = kWeight; field < kFieldCount; ++field) {
+        if (entry->given[field]) cells[field] = entry->cells[field];
+      }
+      // The cells may be the log's own: a row's new texts go after its old ones, which stay.
+      log.Replace(row, cells);
+    }
+  }
+  for (const Incoming* entry : matches.added) log.Append(entry->cells);
+}
+
+}  // namespace
+
+int Import(Words& words, const Reporter& report) {
+  Options options;
+  if (const int status = ReadOptions(words, report, options); status != kExitOk) return status;
+  const std::string_view shownName = options.file == "-" ? "the standard input" : std::string_view(options.file);
+  ImportColumns columns;
+  FileRows file;
+  if (const int status = ReadImportFile(options.file, shownName, report, columns, file); status != kExitOk)
+    return status;
+  const bool own = columns.shape == ImportShape::OwnExport;
   std::size_t merged = 0;
   const std::vector<Incoming> incoming = IncomingEntries(file, own, merged);
 
@@ -349,73 +421,27 @@ int Import(Words& words, const Reporter& report) {
     log = ReadLogRows();
     if (log.result.unreadable) return report.Fail(kExitFileError, kUnreadableLog);
   }
-
-  // Each entry of the file against the log's entry of its date.
-  std::vector<const Incoming*> added;
-  std::vector<std::pair<std::size_t, const Incoming*>> differing;  // the log's row, the file's entry
-  std::size_t same = 0;
-  {
-    const DateIndex index(log.rows);
-    for (const Incoming& entry : incoming) {
-      const std::optional<std::size_t> row = index.Find(entry.cells[kDate]);
-      if (!row) {
-        added.push_back(&entry);
-      } else if (Differences(log.rows.Cells(*row), entry).empty() && (!own || log.rows.Cells(*row) == entry.cells)) {
-        ++same;
-      } else {
-        differing.emplace_back(*row, &entry);
-      }
-    }
-  }
-
-  std::string summary = "Reading " + std::string(shownName) + " as " + std::string(ShapeName(columns.shape)) + ": " +
-                        ColumnsUsed(columns) + ".\n";
-  const bool change = !added.empty() || (options.replace && !differing.empty());
-  summary += Plural(added.size(), "entry", "entries") + (options.dryRun ? " would be added, " : " to add, ") +
-             std::to_string(same) + " already in the log with the same values (skipped), " +
-             Plural(differing.size(), "date", "dates") + " in the log with other values (" +
-             (!options.replace ? "left alone; --replace takes the file's"
-              : options.dryRun ? "would be replaced by the file's"
-                               : "replaced by the file's") +
-             ").\n";
-  for (const auto& [row, entry] : differing) {
-    summary += "  " + std::string(entry->cells[kDate]) + " (line " + std::to_string(entry->line) +
-               "): " + (own ? std::string("another entry in the log") : Differences(log.rows.Cells(row), *entry)) +
-               "\n";
-  }
-  if (merged > 0)
-    summary += Plural(merged, "row is on a day", "rows are on a day") +
-               " of an earlier row: each measurement of a day comes from its first row that gives it.\n";
-  if (file.withoutValues > 0)
-    summary += Plural(file.withoutValues, "row has", "rows have") + " a date and no measurement (skipped).\n";
-  const int result = differing.empty() || options.replace ? kExitOk : kExitRefused;
-  if (options.dryRun || !change) {
+  const Matches matches = Match(log.rows, incoming, own);
+  std::string summary = Plan(options, shownName, columns, file, merged, log.rows, matches);
+  const int result = matches.differing.empty() || options.replace ? kExitOk : kExitRefused;
+  if (options.dryRun || (matches.added.empty() && (!options.replace || matches.differing.empty()))) {
     summary +=
         options.dryRun ? "Nothing changed (--dry-run).\n" : std::string(storage::kLogFileName) + " is unchanged.\n";
     report.Out(summary);
     return result;
   }
 
-  if (options.replace) {
-    for (const auto& [row, entry] : differing) {
-      Cells cells = log.rows.Cells(row);
-      for (int field = kWeight; field < kFieldCount; ++field) {
-        if (entry->given[field]) cells[field] = entry->cells[field];
-      }
-      // The cells may be the log's own: Replace copies them before it moves the row.
-      log.rows.Replace(row, cells);
-    }
-  }
-  for (const Incoming* entry : added) log.rows.Append(entry->cells);
+  Apply(options, matches, log.rows);
   std::string failure;
   std::string backup;
   if (!SaveLogRows(log, true, failure, &backup)) {
     report.Out(summary);
     return report.Fail(kExitFileError, failure + " Nothing imported.");
   }
-  summary += "Done: " + Plural(added.size(), "entry", "entries") + " added" +
-             (options.replace ? ", " + Plural(differing.size(), "entry", "entries") + " replaced" : std::string()) +
-             ".\n";
+  summary +=
+      "Done: " + Plural(matches.added.size(), "entry", "entries") + " added" +
+      (options.replace ? ", " + Plural(matches.differing.size(), "entry", "entries") + " replaced" : std::string()) +
+      ".\n";
   summary += backup.empty() ? "The log was empty before, so there was nothing to back up.\n"
                             : "The log as it was is kept as " + platform::PathInCurrentFolder(backup) +
                                   " (a backup that is never removed): put it back as " +

@@ -23,7 +23,6 @@ using testing_support::CommandLineTest;
 using testing_support::kWorkedExampleBytes;
 using testing_support::Outcome;
 using testing_support::ReadBytes;
-using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 constexpr std::string_view kJanuaryOnly =

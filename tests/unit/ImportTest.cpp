@@ -70,8 +70,8 @@ constexpr std::string_view kSpreadsheet =
     "2024-03-01T07:30:00+01:00;182;97,0;62\r\n"
     "2024-03-02;181.5 lb;96,5;60\r\n";
 
-MeasurementEntry Entry(std::string date, std::string weight, std::string chest, std::string neck, std::string arm,
-                       std::string leg, std::string waist) {
+MeasurementEntry Entry(const char* date, const char* weight, const char* chest, const char* neck, const char* arm,
+                       const char* leg, const char* waist) {
   return {date, weight, chest, neck, arm, leg, waist};
 }
 
@@ -232,8 +232,9 @@ TEST_F(CommandLineTest, AFileThatCannotBeImportedLeavesTheLogAsItWas) {
   const std::vector<BadCase> cases = {
       {"binary", "date,weight\n2024-03-01,8" + std::string("\0\x01\x02", 3), "holds a NUL byte on line 2"},
       {"UTF-16",
-       "\xFF\xFE"
-       "d\0a\0t\0e\0",
+       std::string("\xFF\xFE"
+                   "d\0a\0t\0e\0",
+                   10),
        "UTF-16"},
       {"Latin-1",
        "Datum;Gr\xF6\xDF"

@@ -130,7 +130,11 @@ HICON CGirthminderDlg::OnQueryDragIcon() { return m_hIcon; }
 void CGirthminderDlg::OnManual() {
   UpdateData(true);
   const std::string installed = platform::InstalledManual();
-  ShellOpen(installed.empty() ? kManualAddress : installed);
+  const std::string manual = installed.empty() ? kManualAddress : installed;
+  ShellOpen(manual, [this, manual] {
+    // The desktop may tell only later, from the event loop, while the window may be closing.
+    if (IsWindow()) MessageBox(platform::NoProgramForManualText(manual), "Help", MB_OK | MB_ICONEXCLAMATION);
+  });
   UpdateData(false);
 }
 

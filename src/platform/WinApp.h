@@ -58,4 +58,7 @@ namespace platform {
 // The full path of the manual installed with the program, or empty when there is none.
 std::string InstalledManual();
 
+// The box's text when no program could open the manual at `target` (a path or an address).
+std::string NoProgramForManualText(const std::string& target);
+
 }  // namespace platform

@@ -54,6 +54,39 @@ TEST_P(HelpTest, HelpAndF1OpenTheInstalledManual) {
   EXPECT_TRUE(m_boxes.empty());
 }
 
+// With no program to open the manual, Help and F1 say where it is instead of doing nothing.
+TEST_P(HelpTest, WithNoProgramToOpenItABoxSaysWhereTheManualIs) {
+  const ManualLayout& c = GetParam();
+  const fs::path prefix = fs::absolute(Dir() / "prefix");
+  fs::create_directories(prefix / "bin");
+  for (const fs::path& file : c.files) {
+    fs::create_directories((prefix / file).parent_path());
+    WriteFileBytes(prefix / file, "<html>manual</html>");
+  }
+  platform::SetProgramPathForTests((prefix / "bin" / "girthminder").string());
+  m_shellOpens = false;
+
+  OpenMain();
+  Click(IDC_MANUAL);
+  ASSERT_EQ(m_opened.size(), 1u);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text,
+            "The manual is\r\n" + m_opened[0] + "\r\nbut no program could open it. Open it with a web browser.");
+  EXPECT_EQ(m_boxes[0].caption, "Help");
+  EXPECT_EQ(m_boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+
+  CWinApp app;
+  m_boxes.clear();
+  app.OnHelp();
+  if (c.opened.empty()) {
+    EXPECT_TRUE(m_boxes.empty()) << "F1 with no manual installed opens nothing and says nothing";
+  } else {
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, "The manual is\r\n" + (prefix / c.opened).string() +
+                                   "\r\nbut no program could open it. Open it with a web browser.");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, HelpTest,
     ::testing::Values(ManualLayout{"Beside the program, as the zip has it",

@@ -169,6 +169,8 @@ pass
 info="$(dpkg-deb -I "$deb" 2>&1)" || fatal "dpkg-deb -I cannot read $deb: $info"
 field() { printf '%s\n' "$info" | sed -n "s/^ $1: //p"; }
 check "deb: Package is girthminder" test "$(field Package)" = girthminder
+check "deb: Recommends xdg-utils, which opens the report, the manual and the data folder" \
+  test "$(field Recommends)" = xdg-utils
 check "deb: Version is 1.0" test "$(field Version)" = 1.0
 check "deb: Section is utils" test "$(field Section)" = utils
 depends="$(field Depends)"

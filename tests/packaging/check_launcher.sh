@@ -194,5 +194,40 @@ launcher="$scratch/$cases/links/girthminder-desktop" launch
 expect_ran_in "$home/.local/share/girthminder"
 expect_samples_in "$home/.local/share/girthminder"
 
+# The desktop entry's actions: the data folder, made and given the samples first, and the
+# installed manual, each handed to xdg-open; the program is not started.
+mkdir -p "$scratch/opener"
+cat >"$scratch/opener/xdg-open" <<'OPENER'
+#!/bin/sh
+printf '%s\n' "$1" >"$RECORD.opened"
+OPENER
+chmod +x "$scratch/opener/xdg-open"
+for action in --open-data-folder --manual; do
+  start_case "the action $action"
+  (cd "$home" && env -i PATH="$scratch/opener:/usr/bin:/bin" HOME="$home" RECORD="$record" \
+    "$tree/bin/girthminder-desktop" "$action" >"$scratch/$cases/out" 2>&1)
+  status=$?
+  [ "$status" -eq 0 ] || fail "the launcher failed (exit $status): $(cat "$scratch/$cases/out")"
+  expect_absent "$record"
+  opened="$(cat "$record.opened" 2>/dev/null)"
+  if [ "$action" = --manual ]; then
+    [ "$(readlink -f "$opened")" = "$(readlink -f "$prefix/share/girthminder/manual.htm")" ] ||
+      fail "xdg-open got '$opened', not the installed manual"
+  else
+    [ "$opened" = "$home/.local/share/girthminder" ] || fail "xdg-open got '$opened'"
+    expect_samples_in "$home/.local/share/girthminder"
+  fi
+done
+
+start_case "an action with no xdg-open says what is missing"
+mkdir -p "$scratch/nobin"
+ln -s "$(command -v dirname)" "$(command -v readlink)" "$(command -v mkdir)" "$(command -v cp)" "$(command -v rm)" "$scratch/nobin/"
+(cd "$home" && env -i PATH="$scratch/nobin" HOME="$home" RECORD="$record" \
+  "$(command -v sh)" "$tree/bin/girthminder-desktop" --manual >"$scratch/$cases/out" 2>&1)
+status=$?
+[ "$status" -ne 0 ] || fail "the launcher reported success"
+grep -q "xdg-utils" "$scratch/$cases/out" || fail "the launcher did not say why: $(cat "$scratch/$cases/out")"
+expect_absent "$record"
+
 echo "launcher: $cases cases, $failed failures"
 [ "$failed" -eq 0 ]

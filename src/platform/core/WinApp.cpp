@@ -71,7 +71,9 @@ bool CWinApp::OnCommand(int id) {
 
 void CWinApp::OnHelp() {
   // The installed manual is the application's help; without one there is nothing to open.
-  if (const std::string manual = platform::InstalledManual(); !manual.empty()) ShellOpen(manual);
+  const std::string manual = platform::InstalledManual();
+  if (manual.empty()) return;
+  ShellOpen(manual, [manual] { AfxMessageBox(platform::NoProgramForManualText(manual), MB_OK | MB_ICONEXCLAMATION); });
 }
 
 CWinApp* AfxGetApp() { return g_app; }
@@ -106,5 +108,9 @@ void InitApplicationForTests(const char* programName) {
 void SetProgramPathForTests(const std::string& path) { g_programPath = path; }
 
 std::string InstalledManual() { return ManualBesideProgram(g_programPath); }
+
+std::string NoProgramForManualText(const std::string& target) {
+  return "The manual is\r\n" + target + "\r\nbut no program could open it. Open it with a web browser.";
+}
 
 }  // namespace platform

@@ -50,6 +50,9 @@ BOXES = [
      "again and again.\r\nThe report you had before, if any, is as it was."),
     ("Report", "The report was written to\r\n{path of Report.htm}\r\nbut no program could open it. Open that file "
      "with a web browser."),
+    ("Help", "The manual is\r\n{path or address of the manual}\r\nbut no program could open it. Open it with a "
+     "web browser."),
+    (APP, "The manual is\r\n{path of the manual}\r\nbut no program could open it. Open it with a web browser."),
     (APP, "Out of memory."),
     (APP, "Please enter an integer."),
     (APP, "Windows sockets initialization failed."),
@@ -99,6 +102,8 @@ BUILT_CALLS = {
     ("src/platform/core/WinApp.cpp", "problem"),                                 # UnusableStartFolderText
     ("src/app/GirthminderApp.cpp", "res::LoadString(IDP_SOCKETS_INIT_FAILED)"),  # Resources.cpp
     ("src/report/ReportCommands.cpp", "report::NoProgramForReportText()"),
+    ("src/log/GirthminderDlg.cpp", "platform::NoProgramForManualText(manual)"),  # Help
+    ("src/platform/core/WinApp.cpp", "platform::NoProgramForManualText(manual)"),  # F1
     ("src/report/ReportCommands.cpp", "text"),  # the report's box sink: texts of ReportFile.cpp
     ("src/report/file/ReportFile.cpp", "ReportFailureText(cause)"),
     ("src/report/file/ReportFile.cpp",
@@ -117,6 +122,7 @@ BUILT_CALLS = {
 BUILDERS = [
     ("src/storage/LogFile.cpp", "RescueBoxText"),
     ("src/report/file/ReportFile.cpp", "NoProgramForReportText"),
+    ("src/platform/core/WinApp.cpp", "NoProgramForManualText"),
     ("src/report/file/ReportFile.cpp", "ReportFailureText"),
     ("src/report/file/ReportFile.cpp", "WriteReport"),
     ("src/platform/StartFolder.cpp", "UnusableStartFolderText"),

@@ -117,6 +117,12 @@ DialogWindow::DialogWindow(CDialog* owner, QWidget* parent) : QDialog(parent), m
   // Alt+Space opens the window menu wherever the focus is, before any control sees the key.
   auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(menuKey, &QShortcut::activated, this, [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
+  // Many Linux desktops keep Alt+Space for themselves: Shift+F10 and the Menu key reach the
+  // window menu (and About) from the keyboard there.
+  for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, [this] { OpenMenuFromKeyboard(); });
+  }
 
   const QRect client = MapDialogRect(0, 0, tmpl.cx, tmpl.cy);
   setFixedSize(client.size());
@@ -295,6 +301,18 @@ void DialogWindow::ShowSystemMenu(const QPoint& globalPosition) {
     });
   }
   menu->popup(globalPosition);
+}
+
+void DialogWindow::OpenMenuFromKeyboard() {
+  QWidget* focus = focusWidget();
+  if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+    QCoreApplication::sendEvent(edit, &event);
+    return;
+  }
+  const QWidget* anchor = focus != nullptr ? focus : this;
+  ShowSystemMenu(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
 
 void DialogWindow::paintEvent(QPaintEvent* event) {

@@ -70,6 +70,9 @@ class DialogWindow : public QDialog {
   void ResetSystemMenu();
   // Shows the system menu at a point on the screen; its commands go to the dialog.
   void ShowSystemMenu(const QPoint& globalPosition);
+  // Shift+F10 or the Menu key: the window menu below the control with the focus; in an edit,
+  // the edit's own menu, as a right-click there gives.
+  void OpenMenuFromKeyboard();
   bool IsPainting() const { return m_painting; }
 
   // The loop of a modal run, which ending the dialog quits.

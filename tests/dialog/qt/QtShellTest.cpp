@@ -72,4 +72,43 @@ TEST_F(QtShellTest, RightClickOnTheBackgroundOpensTheWindowMenu) {
   EXPECT_EQ(menu->actions().back()->text(), "&About Girthminder...");
 }
 
+// Where the desktop keeps Alt+Space, Shift+F10 and the Menu key open the window menu from any
+// control but an edit, which opens its own menu of cut, copy and paste.
+TEST_F(QtShellTest, ShiftF10AndTheMenuKeyOpenTheWindowMenuOutsideTheEdits) {
+  OpenMain();
+  struct Case {
+    int focus;
+    QKeySequence keys;
+    bool windowMenu;
+  };
+  const std::vector<Case> cases = {
+      {IDC_ADD, QKeySequence(Qt::SHIFT | Qt::Key_F10), true},
+      {IDC_REPORT, QKeySequence(Qt::Key_Menu), true},
+      {IDC_LOGLIST, QKeySequence(Qt::SHIFT | Qt::Key_F10), true},
+      {IDC_WEIGHT, QKeySequence(Qt::SHIFT | Qt::Key_F10), false},
+      {IDC_WAIST, QKeySequence(Qt::Key_Menu), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.toString().toStdString() + " in control " + std::to_string(c.focus));
+    QWidget* control = m_dialog->Window()->Control(c.focus);
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    PumpEvents();
+    QTest::keySequence(m_dialog->Window(), c.keys);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    auto* menu = m_dialog->Window()->findChild<QMenu*>("systemMenu");
+    if (c.windowMenu) {
+      ASSERT_NE(menu, nullptr);
+      EXPECT_EQ(menu->actions().back()->text(), "&About Girthminder...");
+      menu->close();
+    } else {
+      EXPECT_EQ(menu, nullptr);
+      ASSERT_NE(popup, nullptr) << "the edit's own menu opened";
+      EXPECT_EQ(popup->parent(), control);
+      popup->close();
+    }
+    PumpEvents();
+  }
+}
+
 }  // namespace

@@ -21,8 +21,7 @@ constexpr std::size_t kProblemsShown = 20;
 struct FileRows {
   LogRows rows;
   std::vector<std::uint32_t> lines;     // the line where each row starts
-  // What followed each row's date, to order the rows of one day; empty while no row had any.
-  std::vector<std::string> timesOfDay;
+  std::vector<std::string> timesOfDay;  // what followed its date, to order the rows of one day
   std::vector<std::string> problems;    // "line 7: ..." for rows that cannot be read
   std::size_t problemCount = 0;
   std::size_t withoutValues = 0;  // rows with a date and no measurement
@@ -128,29 +127,30 @@ void TakeRow(const ImportColumns& columns, const std::vector<std::string>& cells
   }
   rows.rows.Append(entry);
   rows.lines.push_back(static_cast<std::uint32_t>(line));
-  if (!own && (!timeOfDay.empty() || !rows.timesOfDay.empty())) {
-    rows.timesOfDay.resize(rows.rows.Size() - 1);
-    rows.timesOfDay.push_back(std::move(timeOfDay));
-  }
+  if (!own) rows.timesOfDay.push_back(std::move(timeOfDay));
 }
 
-// One entry of the file, ready to meet the log: its row in FileRows::rows, where the rows of
-// one day taken together are one more row, and the line where it starts.
+// One entry of the file, ready to meet the log: the day's rows of the file taken together.
 struct Incoming {
-  std::uint32_t row = 0;
-  std::uint32_t line = 0;
+  Cells cells;
+  std::array<bool, kFieldCount> given{};  // the fields the file gives
+  std::size_t line = 0;
 };
 
 // The file's entries in the order they go into the log: the own export's in its rows' order
 // from the bottom up (it lists the newest first); others by day, oldest first, with the rows
 // of one day taken together, each measurement from the day's first row that gives it.
-std::vector<Incoming> IncomingEntries(FileRows& file, bool own, std::size_t& merged) {
+std::vector<Incoming> IncomingEntries(const FileRows& file, bool own, std::size_t& merged) {
   std::vector<Incoming> incoming;
   merged = 0;
   const std::size_t count = file.rows.Size();
-  incoming.reserve(count);
   if (own) {
-    for (std::size_t i = count; i-- > 0;) incoming.push_back({static_cast<std::uint32_t>(i), file.lines[i]});
+    incoming.reserve(count);
+    for (std::size_t i = count; i-- > 0;) {
+      Incoming entry{file.rows.Cells(i), {}, file.lines[i]};
+      entry.given.fill(true);
+      incoming.push_back(entry);
+    }
     return incoming;
   }
   std::vector<std::uint32_t> order(count);
@@ -159,33 +159,25 @@ std::vector<Incoming> IncomingEntries(FileRows& file, bool own, std::size_t& mer
     const std::string_view dayA = file.rows.Cell(a, kDate);
     const std::string_view dayB = file.rows.Cell(b, kDate);
     if (dayA != dayB) return dayA < dayB;
-    return !file.timesOfDay.empty() && file.timesOfDay[a] < file.timesOfDay[b];
+    return file.timesOfDay[a] < file.timesOfDay[b];
   });
-  Cells day;
-  bool dayMerged = false;
-  // A day of several rows becomes a row of its own. Its texts are views of the file's rows:
-  // Append copies them, and the rows' blocks stay where they are.
-  const auto endDay = [&] {
-    if (!dayMerged) return;
-    file.rows.Append(day);
-    incoming.back().row = static_cast<std::uint32_t>(file.rows.Size() - 1);
-    dayMerged = false;
-  };
   for (const std::uint32_t i : order) {
     const Cells cells = file.rows.Cells(i);
-    if (!incoming.empty() && day[kDate] == cells[kDate]) {
+    if (!incoming.empty() && incoming.back().cells[kDate] == cells[kDate]) {
       ++merged;
-      dayMerged = true;
+      Incoming& day = incoming.back();
       for (int field = kWeight; field < kFieldCount; ++field) {
-        if (day[field].empty()) day[field] = cells[field];
+        if (!day.given[field] && !cells[field].empty()) {
+          day.cells[field] = cells[field];
+          day.given[field] = true;
+        }
       }
       continue;
     }
-    endDay();
-    day = cells;
-    incoming.push_back({i, file.lines[i]});
+    Incoming entry{cells, {}, file.lines[i]};
+    for (int field = kWeight; field < kFieldCount; ++field) entry.given[field] = !cells[field].empty();
+    incoming.push_back(entry);
   }
-  endDay();
   return incoming;
 }
 
@@ -230,15 +222,14 @@ std::string ColumnsUsed(const ImportColumns& columns) {
 }
 
 // What differs between the log's entry and the file's: "weight 82.5 in the log, 82.1 in the file".
-// The own export gives every field, even an empty one; other files only the values they have.
-std::string Differences(const Cells& log, const Cells& file, bool own) {
+std::string Differences(const Cells& log, const Incoming& file) {
   std::string text;
   for (int field = kWeight; field < kFieldCount; ++field) {
-    if ((!own && file[field].empty()) || log[field] == file[field]) continue;
+    if (!file.given[field] || log[field] == file.cells[field]) continue;
     if (!text.empty()) text += "; ";
     const auto shown = [](std::string_view value) { return value.empty() ? std::string("none") : std::string(value); };
     text += LowerHeading(static_cast<Field>(field)) + " " + shown(log[field]) + " in the log, " +
-            shown(file[field]) + " in the file";
+            shown(file.cells[field]) + " in the file";
   }
   return text;
 }
@@ -345,8 +336,6 @@ int Import(Words& words, const Reporter& report) {
     return refuse(Plural(file.problemCount, "row", "rows") + " cannot be read; nothing imported, " +
                   std::string(storage::kLogFileName) + " is unchanged");
   }
-  // Every row is copied into `file`: the text read is not needed any more.
-  std::string().swap(input);
   std::size_t merged = 0;
   const std::vector<Incoming> incoming = IncomingEntries(file, own, merged);
 
@@ -365,11 +354,11 @@ int Import(Words& words, const Reporter& report) {
   {
     const DateIndex index(log.rows);
     for (const Incoming& entry : incoming) {
-      const Cells cells = file.rows.Cells(entry.row);
-      const std::optional<std::size_t> row = index.Find(cells[kDate]);
+      const std::optional<std::size_t> row = index.Find(entry.cells[kDate]);
       if (!row) {
         added.push_back(&entry);
-      } else if (Differences(log.rows.Cells(*row), cells, own).empty() && (!own || log.rows.Cells(*row) == cells)) {
+      } else if (Differences(log.rows.Cells(*row), entry).empty() &&
+                 (!own || log.rows.Cells(*row) == entry.cells)) {
         ++same;
       } else {
         differing.emplace_back(*row, &entry);
@@ -388,11 +377,8 @@ int Import(Words& words, const Reporter& report) {
                                : "replaced by the file's") +
              ").\n";
   for (const auto& [row, entry] : differing) {
-    summary += "  " + std::string(file.rows.Cell(entry->row, kDate)) + " (line " + std::to_string(entry->line) +
-               "): " +
-               (own ? std::string("another entry in the log")
-                    : Differences(log.rows.Cells(row), file.rows.Cells(entry->row), own)) +
-               "\n";
+    summary += "  " + std::string(entry->cells[kDate]) + " (line " + std::to_string(entry->line) +
+               "): " + (own ? std::string("another entry in the log") : Differences(log.rows.Cells(row), *entry)) + "\n";
   }
   if (merged > 0)
     summary += Plural(merged, "row is on a day", "rows are on a day") +
@@ -409,15 +395,14 @@ int Import(Words& words, const Reporter& report) {
   if (options.replace) {
     for (const auto& [row, entry] : differing) {
       Cells cells = log.rows.Cells(row);
-      const Cells given = file.rows.Cells(entry->row);
       for (int field = kWeight; field < kFieldCount; ++field) {
-        if (own || !given[field].empty()) cells[field] = given[field];
+        if (entry->given[field]) cells[field] = entry->cells[field];
       }
       // The cells may be the log's own: Replace copies them before it moves the row.
       log.rows.Replace(row, cells);
     }
   }
-  for (const Incoming* entry : added) log.rows.Append(file.rows.Cells(entry->row));
+  for (const Incoming* entry : added) log.rows.Append(entry->cells);
   std::string failure;
   std::string backup;
   if (!SaveLogRows(log, true, failure, &backup)) {

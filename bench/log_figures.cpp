@@ -12,6 +12,13 @@
 //   log_figures commands --rows N
 //       starts as above, then one Add (a date not in the list), one Remove (a middle row, by
 //       the selection mark) and one Report, each with the repaint that follows it.
+//   log_figures csv N FIRST FILE
+//       writes a CSV of N rows (date,weight,waist), one a day from day FIRST after 1990-01-01:
+//       with FIRST at the log's size, none of its dates is in a generated log.
+//   log_figures read-save DATE
+//       the window's reading and safe save of diet.dat without the window: every record read
+//       into a std::vector<MeasurementEntry>, one entry of DATE (weight 80) added on top, and
+//       the log saved over diet.dat with its backup. The yardstick of girthminder's add.
 //
 // Prints one line of name=value pairs. Any message box is a failure: none is expected.
 
@@ -27,7 +34,9 @@
 #include "app/GirthminderApp.h"
 #include "log/GirthminderDlg.h"
 #include "platform/TestSeams.h"
+#include "platform/Time.h"
 #include "res/ResourceIds.h"
+#include "storage/store/LogStore.h"
 
 namespace {
 
@@ -61,6 +70,50 @@ int Generate(long count, const char* path) {
   out << chunk;
   out.close();
   if (!out) Fail(std::string("cannot write ") + path);
+  return 0;
+}
+
+int WriteCsv(long count, long first, const char* path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) Fail(std::string("cannot write ") + path);
+  bench::EntryMaker maker(1789);
+  std::string text = "date,weight,waist\n";
+  for (long day = first; day < first + count; ++day) {
+    const MeasurementEntry entry = maker.Next(day);
+    // A spreadsheet's CSV: a decimal point, whatever the typist used.
+    std::string weight = entry[kWeight];
+    for (char& c : weight) c = c == ',' ? '.' : c;
+    text += entry[kDate] + ',' + weight + ',' + entry[kWaist] + '\n';
+  }
+  out << text;
+  out.close();
+  if (!out) Fail(std::string("cannot write ") + path);
+  return 0;
+}
+
+int ReadAndSave(const std::string& date) {
+  const Clock::time_point start = Clock::now();
+  std::vector<MeasurementEntry> entries;
+  const storage::LogReadResult read =
+      storage::ReadLogFile([&entries](const MeasurementEntry& entry) { entries.push_back(entry); });
+  if (read.unreadable) Fail("diet.dat could not be read");
+  MeasurementEntry added;
+  added[kDate] = date;
+  added[kWeight] = "80";
+  entries.push_back(added);
+  const Clock::time_point readAt = Clock::now();
+
+  storage::LogSaveOptions options;
+  options.now = CTime::GetCurrentTime().GetTime();
+  options.keepBackupForGood = read.hadUnwritten;
+  options.target = read.target;
+  int cause = 0;
+  const bool saved = storage::SaveLogFile(
+      entries.size(), [&entries](std::size_t row, int field) { return std::string_view(entries[row][field]); }, options,
+      cause);
+  if (!saved) Fail("diet.dat was not saved: " + std::string(std::strerror(cause)));
+  std::printf("entries=%zu read_s=%.6f save_s=%.6f\n", entries.size(), Seconds(start, readAt),
+              Seconds(readAt, Clock::now()));
   return 0;
 }
 
@@ -146,10 +199,12 @@ class BenchApp : public CGirthminderApp {
 int main(int argc, char** argv) {
   const double mainAt = bench::RealtimeSeconds();
   if (argc >= 4 && std::strcmp(argv[1], "generate") == 0) return Generate(std::atol(argv[2]), argv[3]);
+  if (argc >= 5 && std::strcmp(argv[1], "csv") == 0) return WriteCsv(std::atol(argv[2]), std::atol(argv[3]), argv[4]);
+  if (argc >= 3 && std::strcmp(argv[1], "read-save") == 0) return ReadAndSave(argv[2]);
 
   if (argc < 2)
     Fail("usage: " + std::filesystem::path(argv[0]).stem().string() +
-         " generate N FILE | session --rows N [--t0 NS] | commands --rows N");
+         " generate N FILE | session --rows N [--t0 NS] | commands --rows N | csv N FIRST FILE | read-save DATE");
   g_options.mode = argv[1];
   if (g_options.mode != "session" && g_options.mode != "commands") Fail("unknown mode " + g_options.mode);
   g_options.t0 = mainAt;

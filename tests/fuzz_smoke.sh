@@ -9,15 +9,16 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build/fuzz-smoke}"
 seconds="${FUZZ_SMOKE_SECONDS:-15}"
+source "$here/scripts/lib/quiet.sh"
 
 if ! command -v clang++-14 >/dev/null || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "SKIP: clang-14 with libFuzzer (clang-14, libclang-rt-14-dev) is not installed"
   exit 77
 fi
 
-CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGIRTH_FUZZ=ON -DGIRTH_TESTS=OFF -DGIRTH_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzzers -j2 >/dev/null
+CC=clang-14 CXX=clang++-14 quietly cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGIRTH_FUZZ=ON -DGIRTH_TESTS=OFF -DGIRTH_BENCH=OFF
+quietly cmake --build "$build" --target fuzzers -j2
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/girth-fuzz-smoke.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT

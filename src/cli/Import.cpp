@@ -20,9 +20,10 @@ constexpr std::size_t kProblemsShown = 20;
 // The rows of the file as entries: the date as the log will hold it, then the six values.
 struct FileRows {
   LogRows rows;
-  std::vector<std::uint32_t> lines;     // the line where each row starts
-  std::vector<std::string> timesOfDay;  // what followed its date, to order the rows of one day
-  std::vector<std::string> problems;    // "line 7: ..." for rows that cannot be read
+  std::vector<std::uint32_t> lines;  // the line where each row starts
+  // What followed each row's date, to order the rows of one day; empty while no row had any.
+  std::vector<std::string> timesOfDay;
+  std::vector<std::string> problems;  // "line 7: ..." for rows that cannot be read
   std::size_t problemCount = 0;
   std::size_t withoutValues = 0;  // rows with a date and no measurement
 };
@@ -127,30 +128,29 @@ void TakeRow(const ImportColumns& columns, const std::vector<std::string>& cells
   }
   rows.rows.Append(entry);
   rows.lines.push_back(static_cast<std::uint32_t>(line));
-  if (!own) rows.timesOfDay.push_back(std::move(timeOfDay));
+  if (!own && (!timeOfDay.empty() || !rows.timesOfDay.empty())) {
+    rows.timesOfDay.resize(rows.rows.Size() - 1);
+    rows.timesOfDay.push_back(std::move(timeOfDay));
+  }
 }
 
-// One entry of the file, ready to meet the log: the day's rows of the file taken together.
+// One entry of the file, ready to meet the log: its row in FileRows::rows, where the rows of
+// one day taken together are one more row, and the line where it starts.
 struct Incoming {
-  Cells cells;
-  std::array<bool, kFieldCount> given{};  // the fields the file gives
-  std::size_t line = 0;
+  std::uint32_t row = 0;
+  std::uint32_t line = 0;
 };
 
 // The file's entries in the order they go into the log: the own export's in its rows' order
 // from the bottom up (it lists the newest first); others by day, oldest first, with the rows
 // of one day taken together, each measurement from the day's first row that gives it.
-std::vector<Incoming> IncomingEntries(const FileRows& file, bool own, std::size_t& merged) {
+std::vector<Incoming> IncomingEntries(FileRows& file, bool own, std::size_t& merged) {
   std::vector<Incoming> incoming;
   merged = 0;
   const std::size_t count = file.rows.Size();
+  incoming.reserve(count);
   if (own) {
-    incoming.reserve(count);
-    for (std::size_t i = count; i-- > 0;) {
-      Incoming entry{file.rows.Cells(i), {}, file.lines[i]};
-      entry.given.fill(true);
-      incoming.push_back(entry);
-    }
+    for (std::size_t i = count; i-- > 0;) incoming.push_back({static_cast<std::uint32_t>(i), file.lines[i]});
     return incoming;
   }
   std::vector<std::uint32_t> order(count);
@@ -159,25 +159,33 @@ std::vector<Incoming> IncomingEntries(const FileRows& file, bool own, std::size_
     const std::string_view dayA = file.rows.Cell(a, kDate);
     const std::string_view dayB = file.rows.Cell(b, kDate);
     if (dayA != dayB) return dayA < dayB;
-    return file.timesOfDay[a] < file.timesOfDay[b];
+    return !file.timesOfDay.empty() && file.timesOfDay[a] < file.timesOfDay[b];
   });
+  Cells day;
+  bool dayMerged = false;
+  // A day of several rows becomes a row of its own. Its texts are views of the file's rows:
+  // Append copies them, and the rows' blocks stay where they are.
+  const auto endDay = [&] {
+    if (!dayMerged) return;
+    file.rows.Append(day);
+    incoming.back().row = static_cast<std::uint32_t>(file.rows.Size() - 1);
+    dayMerged = false;
+  };
   for (const std::uint32_t i : order) {
     const Cells cells = file.rows.Cells(i);
-    if (!incoming.empty() && incoming.back().cells[kDate] == cells[kDate]) {
+    if (!incoming.empty() && day[kDate] == cells[kDate]) {
       ++merged;
-      Incoming& day = incoming.back();
+      dayMerged = true;
       for (int field = kWeight; field < kFieldCount; ++field) {
-        if (!day.given[field] && !cells[field].empty()) {
-          day.cells[field] = cells[field];
-          day.given[field] = true;
-        }
+        if (day[field].empty()) day[field] = cells[field];
       }
       continue;
     }
-    Incoming entry{cells, {}, file.lines[i]};
-    for (int field = kWeight; field < kFieldCount; ++field) entry.given[field] = !cells[field].empty();
-    incoming.push_back(entry);
+    endDay();
+    day = cells;
+    incoming.push_back({i, file.lines[i]});
   }
+  endDay();
   return incoming;
 }
 
@@ -222,14 +230,15 @@ std::string ColumnsUsed(const ImportColumns& columns) {
 }
 
 // What differs between the log's entry and the file's: "weight 82.5 in the log, 82.1 in the file".
-std::string Differences(const Cells& log, const Incoming& file) {
+// The own export gives every field, even an empty one; other files only the values they have.
+std::string Differences(const Cells& log, const Cells& file, bool own) {
   std::string text;
   for (int field = kWeight; field < kFieldCount; ++field) {
-    if (!file.given[field] || log[field] == file.cells[field]) continue;
+    if ((!own && file[field].empty()) || log[field] == file[field]) continue;
     if (!text.empty()) text += "; ";
     const auto shown = [](std::string_view value) { return value.empty() ? std::string("none") : std::string(value); };
-    text += LowerHeading(static_cast<Field>(field)) + " " + shown(log[field]) + " in the log, " +
-            shown(file.cells[field]) + " in the file";
+    text += LowerHeading(static_cast<Field>(field)) + " " + shown(log[field]) + " in the log, " + shown(file[field]) +
+            " in the file";
   }
   return text;
 }
@@ -343,14 +352,15 @@ struct Matches {
   std::size_t same = 0;
 };
 
-Matches Match(const LogRows& log, const std::vector<Incoming>& incoming, bool own) {
+Matches Match(const LogRows& log, const FileRows& file, const std::vector<Incoming>& incoming, bool own) {
   Matches matches;
   const DateIndex index(log);
   for (const Incoming& entry : incoming) {
-    const std::optional<std::size_t> row = index.Find(entry.cells[kDate]);
+    const Cells cells = file.rows.Cells(entry.row);
+    const std::optional<std::size_t> row = index.Find(cells[kDate]);
     if (!row) {
       matches.added.push_back(&entry);
-    } else if (Differences(log.Cells(*row), entry).empty() && (!own || log.Cells(*row) == entry.cells)) {
+    } else if (Differences(log.Cells(*row), cells, own).empty()) {
       ++matches.same;
     } else {
       matches.differing.emplace_back(*row, &entry);
@@ -373,8 +383,10 @@ std::string Plan(const Options& options, std::string_view shownName, const Impor
                             : "replaced by the file's") +
           ").\n";
   for (const auto& [row, entry] : matches.differing) {
-    text += "  " + std::string(entry->cells[kDate]) + " (line " + std::to_string(entry->line) +
-            "): " + (own ? std::string("another entry in the log") : Differences(log.Cells(row), *entry)) + "\n";
+    text += "  " + std::string(file.rows.Cell(entry->row, kDate)) + " (line " + std::to_string(entry->line) + "): " +
+            (own ? std::string("another entry in the log")
+                 : Differences(log.Cells(row), file.rows.Cells(entry->row), own)) +
+            "\n";
   }
   if (merged > 0)
     text += Plural(merged, "row is on a day", "rows are on a day") +
@@ -386,18 +398,19 @@ std::string Plan(const Options& options, std::string_view shownName, const Impor
 
 // The matches put into the log's rows: the differing entries replaced when asked, the new ones
 // on top.
-void Apply(const Options& options, const Matches& matches, LogRows& log) {
+void Apply(const Options& options, const Matches& matches, const FileRows& file, bool own, LogRows& log) {
   if (options.replace) {
     for (const auto& [row, entry] : matches.differing) {
       Cells cells = log.Cells(row);
+      const Cells given = file.rows.Cells(entry->row);
       for (int field = kWeight; field < kFieldCount; ++field) {
-        if (entry->given[field]) cells[field] = entry->cells[field];
+        if (own || !given[field].empty()) cells[field] = given[field];
       }
       // The cells may be the log's own: a row's new texts go after its old ones, which stay.
       log.Replace(row, cells);
     }
   }
-  for (const Incoming* entry : matches.added) log.Append(entry->cells);
+  for (const Incoming* entry : matches.added) log.Append(file.rows.Cells(entry->row));
 }
 
 }  // namespace
@@ -421,7 +434,7 @@ int Import(Words& words, const Reporter& report) {
     log = ReadLogRows();
     if (log.result.unreadable) return report.Fail(kExitFileError, kUnreadableLog);
   }
-  const Matches matches = Match(log.rows, incoming, own);
+  const Matches matches = Match(log.rows, file, incoming, own);
   std::string summary = Plan(options, shownName, columns, file, merged, log.rows, matches);
   const int result = matches.differing.empty() || options.replace ? kExitOk : kExitRefused;
   if (options.dryRun || (matches.added.empty() && (!options.replace || matches.differing.empty()))) {
@@ -431,7 +444,7 @@ int Import(Words& words, const Reporter& report) {
     return result;
   }
 
-  Apply(options, matches, log.rows);
+  Apply(options, matches, file, own, log.rows);
   std::string failure;
   std::string backup;
   if (!SaveLogRows(log, true, failure, &backup)) {

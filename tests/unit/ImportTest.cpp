@@ -191,6 +191,27 @@ TEST_F(CommandLineTest, ImportAddsOldestFirstSkipsWhatIsThereAndLeavesOtherValue
   EXPECT_EQ(Log(), log);
 }
 
+TEST_F(CommandLineTest, ADaysRowsMeetTheLogAsOneEntry) {
+  SetLog(Format({Entry("2024-03-05", "82.3", "104", "", "", "", "96.5")}));
+  // The 5th on three rows, one of them without a time of day (it comes first), after a day
+  // that has none either.
+  ASSERT_TRUE(WriteBytes(m_dir / "in.csv",
+                         "date,weight,neck,waist\n"
+                         "2024-03-04,80.0,,\n"
+                         "2024-03-05 19:10,81.9,38.2,\n"
+                         "2024-03-05,,,95\n"
+                         "2024-03-05 07:30,82.1,,\n"));
+  const Outcome outcome = Run({"import", "--replace", m_dir / "in.csv"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(Has(outcome.out,
+                  "2024-03-05 (line 4): weight 82.3 in the log, 82.1 in the file; neck none in the log, 38.2 in the "
+                  "file; waist 96.5 in the log, 95 in the file"))
+      << outcome.out;
+  EXPECT_TRUE(Has(outcome.out, "2 rows are on a day of an earlier row")) << outcome.out;
+  EXPECT_EQ(Log(), Format({Entry("2024-03-05", "82.1", "104", "38.2", "", "", "95"),
+                           Entry("2024-03-04", "80.0", "", "", "", "", "")}));
+}
+
 TEST_F(CommandLineTest, TheExportImportedIntoAnEmptyLogGivesTheSameFile) {
   SetLog(kWorkedExampleBytes);
   ASSERT_EQ(Run({"export", m_dir / "log.csv"}).status, 0);

@@ -190,9 +190,10 @@ int Export(Words& words, const Reporter& report) {
     if (!report.Out(text)) return report.Fail(kExitFileError, "the export could not be written to the output");
     return kExitOk;
   }
-  if (IsTheLog(*file)) return report.Fail(kExitBadInput, *file + " is the log itself; the export goes to another file");
+  const std::string path = words.FileGiven(*file);
+  if (IsTheLog(path)) return report.Fail(kExitBadInput, *file + " is the log itself; the export goes to another file");
   errno = 0;
-  if (!platform::SaveFileBytes(*file, text)) {
+  if (!platform::SaveFileBytes(path, text)) {
     const storage::SaveFailureText failure = storage::DescribeSaveFailure(errno, *file);
     return report.Fail(kExitFileError, *file + " was not written: " + failure.why);
   }
@@ -274,7 +275,7 @@ int Run(const std::vector<std::string>& args, const Streams& streams) {
       return kExitOk;
     }
     if (IsOption(word, "--folder")) {
-      Words rest{args, i + 1};
+      Words rest{args, i + 1, {}};
       const std::optional<std::string> value = OptionValue(rest, "--folder", word);
       if (!value || value->empty()) return report.Usage("--folder needs a folder");
       folder = *value;
@@ -287,6 +288,7 @@ int Run(const std::vector<std::string>& args, const Streams& streams) {
   const std::string command = words.Take();
 
   FolderGuard guard;
+  if (folder) words.startFolder = platform::CurrentFolder();
   if (folder && !guard.Change(*folder))
     return report.Fail(kExitBadInput, "cannot use the folder " + *folder + ": " + std::strerror(errno));
   return RunHere(command, words, report);

@@ -36,6 +36,15 @@ void Reporter::Box(const std::string& text, const std::string& caption) const {
   m_streams.err(std::string(kProgram) + ": " + caption + ": " + lines + "\n");
 }
 
+std::string Words::FileGiven(const std::string& name) const {
+  const bool absolute = (!name.empty() && (name[0] == '/' || name[0] == '\\')) ||
+                        (name.size() > 1 && name[1] == ':');  // C:\\... on Windows
+  if (startFolder.empty() || absolute || name == "-") return name;
+  const char separator = startFolder.find('\\') != std::string::npos ? '\\' : '/';
+  return startFolder + (startFolder.back() == '/' || startFolder.back() == '\\' ? "" : std::string(1, separator)) +
+         name;
+}
+
 std::optional<std::string> OptionValue(Words& words, std::string_view name, const std::string& word) {
   if (word.size() > name.size() && word.compare(0, name.size(), name) == 0 && word[name.size()] == '=')
     return word.substr(name.size() + 1);

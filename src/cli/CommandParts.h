@@ -37,8 +37,13 @@ class Reporter {
 struct Words {
   std::vector<std::string> items;
   std::size_t next = 0;
+  // The folder the command line was started in, when --folder moved it elsewhere.
+  std::string startFolder;
   bool Done() const { return next >= items.size(); }
   const std::string& Take() { return items[next++]; }
+  // A file named on the command line, where the user's shell sees it: a relative name is
+  // taken from the folder the command line was started in, not from --folder's.
+  std::string FileGiven(const std::string& name) const;
 };
 
 // An option's value: "--name=value" or "--name value". Nothing when it has none.

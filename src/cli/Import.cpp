@@ -244,7 +244,8 @@ std::string Differences(const Cells& log, const Cells& file, bool own) {
 }
 
 struct Options {
-  std::string file;
+  std::string file;  // as given
+  std::string path;  // where it is from the current folder
   bool dryRun = false;
   bool replace = false;
   bool force = false;
@@ -295,6 +296,7 @@ int ReadOptions(Words& words, const Reporter& report, Options& options) {
       options.force = true;
     } else if (!haveFile && !word.empty() && (word == "-" || word[0] != '-')) {
       options.file = word;
+      options.path = words.FileGiven(word);
       haveFile = true;
     } else {
       return report.Usage("import does not take " + word);
@@ -421,7 +423,7 @@ int Import(Words& words, const Reporter& report) {
   const std::string_view shownName = options.file == "-" ? "the standard input" : std::string_view(options.file);
   ImportColumns columns;
   FileRows file;
-  if (const int status = ReadImportFile(options.file, shownName, report, columns, file); status != kExitOk)
+  if (const int status = ReadImportFile(options.path, shownName, report, columns, file); status != kExitOk)
     return status;
   const bool own = columns.shape == ImportShape::OwnExport;
   std::size_t merged = 0;

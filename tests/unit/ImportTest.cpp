@@ -324,3 +324,24 @@ TEST_F(CommandLineTest, AWindowsMarkOnTheLogRefusesAnImportUnlessForced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file named with --folder elsewhere is where the user's shell sees it, not in the log's folder.
+TEST_F(CommandLineTest, AFileNamedRelativeIsFromTheFolderTheCommandLineStartedIn) {
+  const testing_support::TempDir start;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(start.path());
+  ASSERT_TRUE(WriteBytes(start / "in.csv", kWger));
+  const Outcome imported = Run({"import", "in.csv"});
+  const Outcome exported = Run({"export", "out.csv"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_TRUE(Has(Log(), "DATE=2024-03-08")) << Log();
+  EXPECT_EQ(ReadBytes(start / "out.csv"),
+            "Date,Weight,Chest,Neck,Arm,Leg,Waist\r\n2024-03-08,82.1,,,,,\r\n2024-03-01,82.5,,,,,\r\n");
+  EXPECT_FALSE(platform::FileExists(m_dir / "out.csv"));
+}
+
+}  // namespace

@@ -90,7 +90,7 @@ wine reg query "$key" /v DisplayVersion | grep -q "REG_SZ *$version\$" || die "t
 
 # `girthminder` typed in cmd in the program's folder runs the console program, which answers
 # there; the installer changed no PATH and made no other Start-menu entry for it.
-said="$(wine cmd /c "cd /d \"$program_win\" && girthminder --version")"
+said="$(cd "$program_dir" && wine cmd /c girthminder --version)"
 [[ "$said" == "girthminder $version" ]] || die "girthminder --version in the program's folder said: $said"
 wine reg query 'HKCU\Environment' | grep -qi girthminder && die "the installer changed the user's PATH"
 wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' | grep -qi girthminder &&

@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileBytes.h"
@@ -15,10 +16,13 @@
 
 namespace {
 
+// UTF-8 by the language itself, whatever the compiler's character set.
+std::string Utf8(std::u8string_view text) { return {text.begin(), text.end()}; }
+
 struct ArgumentCase {
   const char* name;
   const wchar_t* commandLine;
-  std::vector<std::string> args;  // UTF-8, after the program's name
+  std::vector<std::string> args;  // after the program's name
 };
 
 void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
@@ -30,15 +34,15 @@ const ArgumentCase kArgumentCases[] = {
     {"EmptyLine", L"", {}},
     {"Words", L"girthminder add --date 2006-01-31 --weight 82.5", {"add", "--date", "2006-01-31", "--weight", "82.5"}},
     // Letters outside ASCII and outside the first plane, whatever the console's code page.
-    {"NonAsciiValue", L"girthminder add --weight 82,5\u00bd", {"add", "--weight", "82,5\xc2\xbd"}},
-    {"NonAsciiFolder", L"girthminder --folder \"C:\\Gr\u00f6\u00dfe\" export Ma\u00dfe.csv",
-     {"--folder", "C:\\Gr\xc3\xb6\xc3\x9f" "e", "export", "Ma\xc3\x9f" "e.csv"}},
+    {"NonAsciiValue", L"girthminder add --weight 82,5½", {"add", "--weight", Utf8(u8"82,5½")}},
+    {"NonAsciiFolder",
+     L"girthminder --folder \"C:\\Größe\" export Maße.csv",
+     {"--folder", Utf8(u8"C:\\Größe"), "export", Utf8(u8"Maße.csv")}},
     {"BeyondTheFirstPlane", L"girthminder add --waist \U0001F600", {"add", "--waist", "\xf0\x9f\x98\x80"}},
     // An empty value stays a word of its own.
     {"EmptyQuotedWord", L"girthminder add --chest \"\" --neck 41", {"add", "--chest", "", "--neck", "41"}},
     // Backslashes are themselves, except before a quote: a folder's closing backslash in quotes.
-    {"BackslashesBeforeQuote", L"girthminder --folder \"C:\\My Logs\\\\\" export",
-     {"--folder", "C:\\My Logs\\", "export"}},
+    {"BackslashesBeforeQuote", L"girthminder --folder \"C:\\Logs\\\\\" export", {"--folder", "C:\\Logs\\", "export"}},
     {"EscapedQuote", L"girthminder add --leg \"6\\\"0\"", {"add", "--leg", "6\"0"}},
 };
 
@@ -48,16 +52,17 @@ TEST_P(ConsoleArgumentsTest, AreTheWordsAfterTheProgramsNameInUtf8) {
   EXPECT_EQ(cli::ArgumentsOf(GetParam().commandLine), GetParam().args);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, ConsoleArgumentsTest, ::testing::ValuesIn(kArgumentCases),
-                         [](const ::testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
+std::string CaseName(const ::testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(CommandLines, ConsoleArgumentsTest, ::testing::ValuesIn(kArgumentCases), CaseName);
 
 TEST(ConsoleTextTest, Utf8AndUtf16WhateverTheCodePage) {
-  const std::string utf8 = "82,5\xc2\xbd Gr\xc3\xb6\xc3\x9f" "e \xf0\x9f\x98\x80";
-  const std::wstring wide = L"82,5\u00bd Gr\u00f6\u00dfe \U0001F600";
+  const std::string utf8 = Utf8(u8"82,5½ Größe \U0001F600");
+  const std::wstring wide = L"82,5½ Größe \U0001F600";
+  EXPECT_EQ(utf8.size(), 19u) << "two bytes for each of ½, ö and ß, four for the face";
   EXPECT_EQ(cli::WideFromUtf8(utf8), wide);
   EXPECT_EQ(cli::Utf8FromWide(wide), utf8);
   // A byte that is no UTF-8 (a Latin-1 letter from an old file) shows as the replacement mark.
-  EXPECT_EQ(cli::WideFromUtf8("a\xbd" "b"), L"a\ufffd" L"b");
+  EXPECT_EQ(cli::WideFromUtf8("a\xbd!"), L"a\ufffd!");
 }
 
 // What a redirection gets: the command line's bytes, its CR LF and its UTF-8 unchanged.

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Makes the Windows installer (girthminder.nsi) from a built program and its launcher: the
-# files are stripped and gathered in one folder, text files with CR LF, then makensis packs them.
+# Makes the Windows installer (girthminder.nsi) from a built program, its console companion and
+# its launcher: the files are stripped and gathered in one folder, text files with CR LF, then
+# makensis packs them.
 # Called by scripts/build-windows for the release and by the build for its installer test.
 #
-#   make-installer.sh SETUP.exe VERSION ICON.ico GIRTHMINDER.exe GIRTHMINDER-START.exe
+#   make-installer.sh SETUP.exe VERSION ICON.ico GIRTHMINDER.exe GIRTHMINDER.com GIRTHMINDER-START.exe
 set -euo pipefail
-[ $# -eq 5 ] || { echo "usage: $0 SETUP.exe VERSION ICON.ico GIRTHMINDER.exe GIRTHMINDER-START.exe" >&2 && exit 2; }
-setup="$1" version="$2" icon="$3" program="$4" launcher="$5"
+[ $# -eq 6 ] ||
+  { echo "usage: $0 SETUP.exe VERSION ICON.ico GIRTHMINDER.exe GIRTHMINDER.com GIRTHMINDER-START.exe" >&2 && exit 2; }
+setup="$1" version="$2" icon="$3" program="$4" console="$5" launcher="$6"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 command -v makensis >/dev/null || { echo "makensis is missing (apt-get install nsis)" >&2 && exit 1; }
 
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 x86_64-w64-mingw32-strip -o "$stage/girthminder.exe" "$program"
+x86_64-w64-mingw32-strip -o "$stage/girthminder.com" "$console"
 x86_64-w64-mingw32-strip -o "$stage/girthminder-start.exe" "$launcher"
 cp "$here/templates/ReportOutter.htm" "$here/templates/ReportInner.htm" "$here/docs/manual.htm" "$stage/"
 sed 's/\r*$/\r/' "$here/packaging/windows/README.txt" >"$stage/README.txt"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The installer as a person uses it, in a fresh Wine prefix with a home of its own: a silent
 # install; the Start-menu shortcut read back (target, working folder, icon) and opened as the
-# Start menu opens it; the program in Documents\Girthminder with the samples, Report working
-# at once and Escape saving diet.dat there; a file in the data folder's place refused; the entry
-# in the list of programs with the program's version; a second install over the first; a
-# user's template never joined by a sample, empty templates replaced by the samples; the
-# uninstaller, which removes the program and the shortcut and leaves every file of the data
-# folder as it was.
+# Start menu opens it; the console program girthminder.com beside the program, run by cmd for
+# `girthminder`, with no change to PATH and no Start-menu entry of its own; the program in
+# Documents\Girthminder with the samples, Report working at once and Escape saving diet.dat
+# there; a file in the data folder's place refused; the entry in the list of programs with the
+# program's version; a second install over the first; a user's template never joined by a
+# sample, empty templates replaced by the samples; the uninstaller, which removes every file it
+# installed (the folder goes only when it is empty) and the shortcut, and leaves every file of
+# the data folder as it was.
 #
 #   bash e2e_installer.sh SETUP.exe VERSION
 #
@@ -48,7 +50,7 @@ users="$(wine winepath -u "$(wine cmd /c echo %USERPROFILE%)")"
 [[ -d "$users" ]] || die "no profile folder: '$users'"
 program_dir="$users/AppData/Local/Programs/Girthminder"
 shortcut="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Girthminder.lnk"
-installed=(girthminder.exe girthminder-start.exe manual.htm README.txt LICENSE.txt Uninstall.exe
+installed=(girthminder.exe girthminder.com girthminder-start.exe manual.htm README.txt LICENSE.txt Uninstall.exe
   samples/ReportOutter.htm samples/ReportInner.htm)
 
 install_silently() {  # install_silently WHAT
@@ -74,7 +76,7 @@ mapfile -t link < <(wine "$GIRTH_SHELLINFO" shortcut "$(windows_path "$shortcut"
 
 # One version everywhere: the package's, the installer's, the program's, the list of programs'.
 version_of() { wine "$GIRTH_SHELLINFO" version "$(windows_path "$1")"; }
-for exe in "$setup" "$program_dir/girthminder.exe"; do
+for exe in "$setup" "$program_dir/girthminder.exe" "$program_dir/girthminder.com"; do
   got="$(version_of "$exe")"
   # Under load, the installer's version read right after it ended has come back empty once:
   # ask once more after a pause before calling it missing.
@@ -85,6 +87,16 @@ listed="$(wine uninstaller --list)"
 grep -q '|||Girthminder$' <<<"$listed" || die "Girthminder is not in the list of programs: $listed"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Girthminder'
 wine reg query "$key" /v DisplayVersion | grep -q "REG_SZ *$version\$" || die "the list of programs has another version"
+
+# `girthminder` typed in cmd in the program's folder runs the console program, which answers
+# there; the installer changed no PATH and made no other Start-menu entry for it.
+said="$(cd "$program_dir" && wine cmd /c girthminder --version)"
+[[ "$said" == "girthminder $version" ]] || die "girthminder --version in the program's folder said: $said"
+wine reg query 'HKCU\Environment' | grep -qi girthminder && die "the installer changed the user's PATH"
+wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' | grep -qi girthminder &&
+  die "the installer changed the system's PATH"
+entries="$(find "$(dirname "$shortcut")" -iname '*girthminder*' -printf '%P\n')"
+[[ "$entries" == Girthminder.lnk ]] || die "the Start menu has other entries than Girthminder.lnk: $entries"
 
 # A file where the data folder belongs: the launcher says so and starts nothing elsewhere.
 fake_opener 0
@@ -176,7 +188,8 @@ note "uninstalling: $quiet"
 uninstaller="${BASH_REMATCH[1]}"
 read -ra switches <<<"${BASH_REMATCH[2]}"
 wine "$uninstaller" "${switches[@]}" || die "the uninstaller failed (status $?)"
-# NSIS's uninstaller goes on in a copy of itself after the first one returns.
+# NSIS's uninstaller goes on in a copy of itself after the first one returns. The folder goes
+# once every file the installer put there is gone, girthminder.com too.
 deadline=$((SECONDS + 30))
 while [[ -e "$program_dir" ]]; do
   ((SECONDS < deadline)) || die "the program's folder is still there after uninstalling: $(ls -R "$program_dir")"

@@ -7,7 +7,7 @@ namespace cli {
 namespace {
 
 // The names a header may give each field, after NormalName: lower case, words split by one
-// space, the unit taken off. The README's table of accepted names is this table.
+// space, the unit taken off. The table of accepted names in docs/command-line.md is this table.
 struct NameRow {
   Field field;
   std::array<std::string_view, 12> names;

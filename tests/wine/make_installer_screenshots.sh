@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's pictures of the installer and the uninstaller under Wine, page by page, into
+# The pictures of the installer and the uninstaller under Wine, page by page, into
 # docs/screenshots: a run as a person clicks through it, by keyboard, in a fresh prefix.
 #
 #   bash tests/wine/make_installer_screenshots.sh build/dist/girthminder-1.0-windows-x86_64-setup.exe

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's pictures of the Windows program under Wine: the main window with entries, the
+# The documents' pictures of the Windows program under Wine: the main window with entries, the
 # date dialog, the About box and a message box, each window on its own, into docs/screenshots.
 #
 #   bash tests/wine/make_screenshots.sh build/windows-x86_64/tests/wine/girthminder-wine

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the program on a small desktop: openbox with a tint2 taskbar
+# Takes the documents' pictures of the program on a small desktop: openbox with a tint2 taskbar
 # in a private Xvfb. Writes docs/screenshots/{main-window,date-dialog,duplicate-question,
 # failed-save,save-to-file-box}.png.
 #

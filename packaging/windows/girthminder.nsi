@@ -1,6 +1,7 @@
 ; The Windows installer: Girthminder for one user, without administrator rights, into
-; %LOCALAPPDATA%\Programs\Girthminder, with a Start-menu entry and an uninstaller in the list of
-; programs. The data folder (Documents\Girthminder) is the launcher's, made on the first start:
+; %LOCALAPPDATA%\Programs\Girthminder, with a Start-menu folder (the program, its manual, its data
+; folder) and an uninstaller in the list of programs. The data folder (Documents\Girthminder) is
+; the launcher's, made on the first start or the first opening of the data folder's entry:
 ; neither installing, upgrading nor uninstalling ever touches it.
 ;
 ; Built by scripts/build-windows:
@@ -16,6 +17,7 @@ SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 
 !define PRODUCT "Girthminder"
+!define STARTMENU "Girthminder"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Girthminder"
 
 Name "${PRODUCT} ${VERSION}"
@@ -60,10 +62,21 @@ Section "Girthminder"
   File "${STAGE}\ReportOutter.htm"
   File "${STAGE}\ReportInner.htm"
 
-  ; The shortcut's working folder is the install folder; the launcher moves to the data folder.
+  ; The Start menu's folder "Girthminder": the program, its manual (the installed page itself, so
+  ; that it opens in the default browser) and its data folder, which the launcher makes as it
+  ; would to start the program before opening it in Explorer. The shortcuts' working folder is
+  ; the install folder; the launcher moves to the data folder.
+  ; Earlier installers put a single Girthminder.lnk at the top of the Start menu.
+  Delete "$SMPROGRAMS\Girthminder.lnk"
   SetOutPath "$INSTDIR"
-  CreateShortcut "$SMPROGRAMS\Girthminder.lnk" "$INSTDIR\girthminder-start.exe" "" "$INSTDIR\girthminder.exe" 0 \
-    SW_SHOWNORMAL "" "A log of body measurements"
+  CreateDirectory "$SMPROGRAMS\${STARTMENU}"
+  CreateShortcut "$SMPROGRAMS\${STARTMENU}\Girthminder.lnk" "$INSTDIR\girthminder-start.exe" "" \
+    "$INSTDIR\girthminder.exe" 0 SW_SHOWNORMAL "" "A log of body measurements"
+  CreateShortcut "$SMPROGRAMS\${STARTMENU}\Girthminder manual.lnk" "$INSTDIR\manual.htm" "" "" 0 \
+    SW_SHOWNORMAL "" "The Girthminder user manual, in your web browser"
+  CreateShortcut "$SMPROGRAMS\${STARTMENU}\Girthminder data folder.lnk" "$INSTDIR\girthminder-start.exe" \
+    "--open-data-folder" "$SYSDIR\shell32.dll" 3 SW_SHOWNORMAL "" \
+    "Your log, report templates and reports, in Documents\Girthminder"
 
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -78,10 +91,15 @@ Section "Girthminder"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
 SectionEnd
 
-; Only what the installer put there; the folders go only when they are empty, so a file the
-; user left in the program's folder stays, and so does the data folder, which is elsewhere.
+; Only what the installer put there (and the single shortcut of earlier versions); the folders go
+; only when they are empty, so a file the user left in the program's folder or put in the Start
+; menu's folder stays, and so does the data folder, which is elsewhere.
 Section "Uninstall"
   SetShellVarContext current
+  Delete "$SMPROGRAMS\${STARTMENU}\Girthminder.lnk"
+  Delete "$SMPROGRAMS\${STARTMENU}\Girthminder manual.lnk"
+  Delete "$SMPROGRAMS\${STARTMENU}\Girthminder data folder.lnk"
+  RMDir "$SMPROGRAMS\${STARTMENU}"
   Delete "$SMPROGRAMS\Girthminder.lnk"
   Delete "$INSTDIR\girthminder.exe"
   Delete "$INSTDIR\girthminder.com"

@@ -65,6 +65,7 @@ BOXES = [
     ("Girthminder", "Girthminder cannot find your Documents folder."),
     ("Girthminder", "Girthminder cannot create its data folder:\n{folder}"),
     ("Girthminder", "Girthminder cannot start:\n{program}"),
+    ("Girthminder", "Girthminder cannot open its data folder:\n{folder}"),
 ]
 
 # The reasons a save or the report gives ({reason}), each with what to do ({what to do}; ""
@@ -113,6 +114,7 @@ BUILT_CALLS = {
      'report you had before, if " "any, is as it was."'),
     ("packaging/windows/launcher/GirthminderStart.cpp", 'L"Girthminder cannot create its data folder:\\n" + data'),
     ("packaging/windows/launcher/GirthminderStart.cpp", 'L"Girthminder cannot start:\\n" + program'),
+    ("packaging/windows/launcher/GirthminderStart.cpp", 'L"Girthminder cannot open its data folder:\\n" + folder'),
     ("packaging/windows/launcher/GirthminderStart.cpp", "what.c_str()"),  # Fail's own box, titled kCaption
     ("src/platform/core/SaveWait.cpp",
      '"Waiting for another Girthminder window to finish saving " + fileName + "..."'),  # diet.dat or Report.htm

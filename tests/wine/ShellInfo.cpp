@@ -1,7 +1,7 @@
 // Reads back what the installer left, for the installer's test under Wine:
 //
-//   shellinfo.exe shortcut LINK.lnk   the target, the working folder and the icon (path,index),
-//                                     one per line
+//   shellinfo.exe shortcut LINK.lnk   the target, the working folder, the icon (path,index) and
+//                                     the arguments, one per line
 //   shellinfo.exe version FILE.exe    the file's version from its version information
 //   shellinfo.exe open LINK.lnk       opens the shortcut as the Start menu does
 //
@@ -40,12 +40,14 @@ int PrintShortcut(const wchar_t* path) {
       std::wstring target(MAX_PATH, L'\0');
       std::wstring folder(MAX_PATH, L'\0');
       std::wstring icon(MAX_PATH, L'\0');
+      std::wstring arguments(INFOTIPSIZE, L'\0');
       int index = 0;
       link->GetPath(target.data(), MAX_PATH, nullptr, SLGP_RAWPATH);
       link->GetWorkingDirectory(folder.data(), MAX_PATH);
       link->GetIconLocation(icon.data(), MAX_PATH, &index);
-      std::printf("%s\n%s\n%s,%d\n", Utf8(Filled(target)).c_str(), Utf8(Filled(folder)).c_str(),
-                  Utf8(Filled(icon)).c_str(), index);
+      link->GetArguments(arguments.data(), INFOTIPSIZE);
+      std::printf("%s\n%s\n%s,%d\n%s\n", Utf8(Filled(target)).c_str(), Utf8(Filled(folder)).c_str(),
+                  Utf8(Filled(icon)).c_str(), index, Utf8(Filled(arguments)).c_str());
       result = 0;
     }
     file->Release();

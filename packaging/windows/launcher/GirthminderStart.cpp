@@ -2,10 +2,17 @@
 // from the menu that would be the program's own folder, so this runs it in the user's data
 // folder, Documents\Girthminder, instead and, on a first start, puts the sample report
 // templates there so that Report works at once. Files already in the folder are never replaced.
+//
+//   girthminder-start.exe                      starts the program in the data folder
+//   girthminder-start.exe --open-data-folder   opens the data folder in Explorer instead (the
+//                                              Start menu's "Girthminder data folder")
+//
+// Either way the folder is made, with the samples, first. Other arguments are ignored.
 
 #include <windows.h>
 // windows.h must come first
 #include <knownfolders.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <string>
@@ -73,6 +80,30 @@ void PutSamples(const std::wstring& samples, const std::wstring& data) {
   }
 }
 
+// Whether the launcher was asked to open the data folder rather than start the program.
+bool OpenDataFolderAsked() {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) return false;
+  bool asked = false;
+  for (int i = 1; i < count; ++i) asked = asked || std::wstring(arguments[i]) == L"--open-data-folder";
+  LocalFree(arguments);
+  return asked;
+}
+
+// The folder in the user's file manager, as double-clicking it would show it.
+int OpenFolder(const std::wstring& folder) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const auto result =
+      reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  CoUninitialize();
+  if (result <= 32) {
+    Fail(L"Girthminder cannot open its data folder:\n" + folder);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/) {
@@ -88,6 +119,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     return 1;
   }
   PutSamples(here + L"\\samples", data);
+  if (OpenDataFolderAsked()) return OpenFolder(data);
 
   const std::wstring program = here + L"\\girthminder.exe";
   std::wstring commandLine = L"\"" + program + L"\"";

@@ -147,10 +147,15 @@ int Add(Words& words, const Reporter& report) {
 // Whether `path` is diet.dat, there or not yet.
 bool IsTheLog(const std::string& path) {
   if (platform::IsSameFile(path, kLogFileName)) return true;
+  // Both from the root: a relative name that is not there yet would stay relative.
   std::error_code error;
-  const std::filesystem::path a = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+  const auto full = [&error](const std::string& name) {
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(name), error);
+    return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
+  };
+  const std::filesystem::path a = full(path);
   if (error) return false;
-  const std::filesystem::path b = std::filesystem::weakly_canonical(std::filesystem::path(kLogFileName), error);
+  const std::filesystem::path b = full(std::string(kLogFileName));
   return !error && a == b;
 }
 

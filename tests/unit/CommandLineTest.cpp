@@ -87,9 +87,12 @@ void PrintTo(const RefusedCase& row, std::ostream* out) { *out << row.name; }
 class RefusedCommandTest : public CommandLineTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 // Nothing is read or written for a command line that cannot be used: the folder stays empty
-// (no diet.dat is made either), or a log there stays as it was.
+// (no diet.dat is made either), or a log there stays as it was. The command line starts in the
+// log's folder, so that a file it names is there too.
 TEST_P(RefusedCommandTest, ChangesNothing) {
   const RefusedCase& row = GetParam();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(m_dir.path());
   for (const bool withLog : {false, true}) {
     if (withLog) SetLog(kWorkedExampleBytes);
     const Outcome outcome = Run(row.args);
@@ -98,6 +101,7 @@ TEST_P(RefusedCommandTest, ChangesNothing) {
     EXPECT_EQ(Log(), withLog ? std::string(kWorkedExampleBytes) : "<missing>");
     EXPECT_TRUE(Backups().empty());
   }
+  std::filesystem::current_path(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -234,6 +234,17 @@ void ListControl::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && onClick) onClick();
 }
 
+QModelIndex ListControl::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // A list of rows, not a table of cells: Home and End go to the first and the last row, as
+  // in a report list, where a table would go to the row's first and last cell.
+  const int rows = model() != nullptr ? model()->rowCount() : 0;
+  if ((action == MoveHome || action == MoveEnd) && rows > 0) {
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    return model()->index(action == MoveHome ? 0 : rows - 1, column);
+  }
+  return QTableView::moveCursor(action, modifiers);
+}
+
 void ListControl::keyPressEvent(QKeyEvent* event) {
   const int before = currentIndex().row();
   QTableView::keyPressEvent(event);

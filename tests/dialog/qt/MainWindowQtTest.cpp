@@ -130,4 +130,19 @@ TEST_F(QtMainWindowTest, ArrowKeysMoveTheSelectionButOnlyAClickLoadsTheForm) {
   EXPECT_EQ(FormTexts(), AsRow(kFebruary)) << "the form still holds the clicked row";
 }
 
+TEST_F(QtMainWindowTest, HomeAndEndGoToTheFirstAndTheLastRow) {
+  CGirthminderDlg& dlg = OpenMain();
+  AddEntry(kJanuary);
+  AddEntry(kFebruary);
+  AddEntry({"2006-03-07", "81.0", "103", "41", "35", "59", "94"});
+  ClickRow(1);
+  QTest::keyClick(List(*m_dialog), Qt::Key_End);
+  EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), 2);
+  QTest::keyClick(List(*m_dialog), Qt::Key_Home);
+  EXPECT_EQ(dlg.m_listLog.GetSelectionMark(), 0);
+  QTest::keyClick(List(*m_dialog), Qt::Key_End, Qt::ShiftModifier);
+  for (int row = 0; row < 3; ++row)
+    EXPECT_TRUE(dlg.m_listLog.IsItemSelected(row)) << "Shift+End selects down to the last row: " << row;
+}
+
 }  // namespace

@@ -330,6 +330,10 @@ int ReadImportFile(const std::string& file, std::string_view shownName, const Re
   }
   if (!why.empty()) return refuse(why);
 
+  // Every row takes a line, so a file of more lines is refused before any is read; a line break
+  // inside a quoted cell would make its row one that cannot be read anyway.
+  if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) > kMaxImportRows + 1)
+    return refuse("it holds more than " + std::to_string(kMaxImportRows) + " rows; split it into smaller files");
   std::size_t rowCount = 0;
   while (reader.Next(cells, line)) {
     if (++rowCount > kMaxImportRows)

@@ -20,6 +20,17 @@ void PrintTo(const ManualLayout& c, std::ostream* os) { *os << c.reason; }
 
 class HelpTest : public DialogTest, public ::testing::WithParamInterface<ManualLayout> {
  protected:
+  // The layout's files made under a prefix of the test's own, with the program in its bin/.
+  fs::path Install(const ManualLayout& c) {
+    const fs::path prefix = fs::absolute(Dir() / "prefix");
+    fs::create_directories(prefix / "bin");
+    for (const fs::path& file : c.files) {
+      fs::create_directories((prefix / file).parent_path());
+      WriteFileBytes(prefix / file, "<html>manual</html>");
+    }
+    platform::SetProgramPathForTests((prefix / "bin" / "girthminder").string());
+    return prefix;
+  }
   void TearDown() override {
     platform::SetProgramPathForTests("girthminder");
     DialogTest::TearDown();
@@ -28,13 +39,7 @@ class HelpTest : public DialogTest, public ::testing::WithParamInterface<ManualL
 
 TEST_P(HelpTest, HelpAndF1OpenTheInstalledManual) {
   const ManualLayout& c = GetParam();
-  const fs::path prefix = fs::absolute(Dir() / "prefix");
-  fs::create_directories(prefix / "bin");
-  for (const fs::path& file : c.files) {
-    fs::create_directories((prefix / file).parent_path());
-    WriteFileBytes(prefix / file, "<html>manual</html>");
-  }
-  platform::SetProgramPathForTests((prefix / "bin" / "girthminder").string());
+  const fs::path prefix = Install(c);
 
   OpenMain();
   Click(IDC_MANUAL);
@@ -57,13 +62,7 @@ TEST_P(HelpTest, HelpAndF1OpenTheInstalledManual) {
 // With no program to open the manual, Help and F1 say where it is instead of doing nothing.
 TEST_P(HelpTest, WithNoProgramToOpenItABoxSaysWhereTheManualIs) {
   const ManualLayout& c = GetParam();
-  const fs::path prefix = fs::absolute(Dir() / "prefix");
-  fs::create_directories(prefix / "bin");
-  for (const fs::path& file : c.files) {
-    fs::create_directories((prefix / file).parent_path());
-    WriteFileBytes(prefix / file, "<html>manual</html>");
-  }
-  platform::SetProgramPathForTests((prefix / "bin" / "girthminder").string());
+  const fs::path prefix = Install(c);
   m_shellOpens = false;
 
   OpenMain();

@@ -105,14 +105,15 @@ mkdir "$dir/Größe"
 girth "$dir" 0 "$add_january --folder Größe"
 girth "$dir" 0 "girthminder --folder \"$(windows_path "$dir")\\Größe\" add --date=2006-02-07 --weight=81.9 \
 --chest=103 --neck=41 --arm=35 --leg=59 --waist=95"
-girth "$dir" 0 "girthminder export --folder Größe Maße.csv"
+# A file named relative is where cmd is, not in --folder's folder.
+girth "$dir" 0 "girthminder export --folder Größe Größe\\Maße.csv"
 girth "$dir" 0 "girthminder export --json \"Maße und Größe.json\" --folder=Größe"
 expect_file "$E2E_TMP/example.dat" "$dir/Größe/diet.dat" "the log in Größe"
 expect_file "$E2E_TMP/example.csv" "$dir/Größe/Maße.csv" "the export to Maße.csv"
-grep -q '"date": "2006-02-07"' "$dir/Größe/Maße und Größe.json" || die "the export to Maße und Größe.json"
-expect_listing "$dir" "Größe" "the case's folder"
+grep -q '"date": "2006-02-07"' "$dir/Maße und Größe.json" || die "the export to Maße und Größe.json"
+expect_listing "$dir" "Größe Maße und Größe\.json" "the case's folder"
 # The second add's save kept the first's log as a backup.
-expect_listing "$dir/Größe" "Maße und Größe\.json Maße\.csv diet\.dat diet\.dat\.[0-9TZ-]+\.bak" "Größe"
+expect_listing "$dir/Größe" "Maße\.csv diet\.dat diet\.dat\.[0-9TZ-]+\.bak" "Größe"
 
 note "a value outside ASCII: stored and exported as UTF-8, shown right on a console at code page 850"
 dir="$(case_folder non-ascii-value)"

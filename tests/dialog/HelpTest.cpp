@@ -22,7 +22,7 @@ class HelpTest : public DialogTest, public ::testing::WithParamInterface<ManualL
  protected:
   // The layout's files made under a prefix of the test's own, with the program in its bin/.
   fs::path Install(const ManualLayout& c) {
-    const fs::path prefix = fs::absolute(Dir() / "prefix");
+    fs::path prefix = fs::absolute(Dir() / "prefix");
     fs::create_directories(prefix / "bin");
     for (const fs::path& file : c.files) {
       fs::create_directories((prefix / file).parent_path());

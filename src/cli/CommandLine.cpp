@@ -62,9 +62,9 @@ constexpr std::string_view kUsage =
     "  --help                   show this text\n"
     "  --version                show the program's version\n"
     "\n"
-    "Exit status: 0 done; 1 refused (a date already in the log, or left alone); 2 a command line or input\n"
-    "that cannot be used; 3 a window has the log open; 4 the log could not be read or a file\n"
-    "could not be written.\n";
+    "Exit status: 0 done; 1 refused (a date already in the log, or dates left alone by an\n"
+    "import); 2 a command line or input that cannot be used; 3 a window has the log open; 4 the\n"
+    "log could not be read or a file could not be written.\n";
 
 // A value the window's single-line edits could never hold, and the log could not give back.
 bool FitsInOneLine(std::string_view value) { return value.find_first_of("\r\n\x1a") == std::string_view::npos; }
